@@ -39,3 +39,31 @@ TEST(OperatorsRoad, ScrollingWordsFromAChordProFile) {
               "the words box does not hold the song");
     w.screenshot(test_support::built_program("road-words-from-a-song.png"));
 }
+
+// A video chosen with Browse… from elsewhere plays from where it is; the window says it is not in
+// the show's Library, 📥 copies it in and the Library lists it. The Library, showing a video
+// shot's kind only, says how many files of other kinds it leaves out of view.
+TEST(OperatorsRoad, BrowsedFileIntoTheLibrary) {
+    Road road;
+    const auto folder = road.home() / "Videos/Korvane Media/Untitled";
+    fs::create_directories(folder);
+    library_test::make_picture(folder / "other kind.png", 320, 180);
+    std::string input;
+    ASSERT_NO_FATAL_FAILURE(video_in_main(road, "from elsewhere.mp4", 4, input));
+    auto& w = road.window();
+    ROAD_STEP(road, "its Source tab", w.click(item("📂 Source", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the window says it is not in the Library",
+              w.wait_for(of_kind("Not in this show's Library yet: 📥 copies it in.", "text", "picture_editors"), 20s).has_value(),
+              "nothing says the browsed file is outside the show's Library");
+    w.screenshot(test_support::built_program("road-browsed-outside.png"));
+    ROAD_STEP(road, "copy it in", w.click(item("📥", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the video listed", w.wait_for(of_kind("from elsewhere", "row", "picture_editors"), 30s).has_value(),
+              "the Library does not list the browsed video; drawn:\n" + test_support::describe_widgets(w.widgets(), 200));
+    ROAD_STEP(road, "copied into the show's folder", fs::exists(folder / "from elsewhere.mp4"),
+              "no copy in " + folder.string());
+    ROAD_STEP(road, "the hidden picture counted",
+              w.wait_for(of_kind("· 1 other file hidden", "text", "picture_editors"), 20s).has_value(),
+              "the Library's video-only row does not say a picture is out of view");
+    w.screenshot(test_support::built_program("road-library-kind-row.png"));
+}

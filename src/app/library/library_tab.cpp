@@ -24,6 +24,7 @@
 #include "show_records/media_refs.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <imgui.h>
 
 namespace {
@@ -203,6 +204,18 @@ void LibraryDesk::library_tab() {
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("Non-standard: browse every file regardless of this shot's type, e.g. to reuse a clip of a "
                               "different kind.");
+        // Files go out of view as another shot is chosen: the row says how many, and why.
+        const auto others = std::ranges::count_if(library.tab.items, [&](const library_table::LibraryItem& item) {
+            return item.kind != restriction->first;
+        });
+        if (others > 0 && !library.show_all_kinds) {
+            ImGui::SameLine();
+            app::ui::weak_text(others == 1 ? std::string("· 1 other file hidden")
+                                           : fmt::format("· {} other files hidden", others));
+            if (ImGui::IsItemHovered())
+                ImGui::SetTooltip("The selected shot takes only this kind. They are still in the Library: 👁 Show all "
+                                  "lists them, and a shot of their kind shows them.");
+        }
         if (restriction->first == media::MediaKind::Picture) {
             if (auto name = media::picture_aspect_name(static_cast<std::uint32_t>(canvas.width),
                                                        static_cast<std::uint32_t>(canvas.height))) {

@@ -27,9 +27,6 @@ using K = show::SourceType;
 const ImVec4 amber(230 / 255.0f, 160 / 255.0f, 40 / 255.0f, 1);
 const ImVec4 found_green(110 / 255.0f, 200 / 255.0f, 110 / 255.0f, 1);
 
-constexpr const char* in_library_hover = "Add to Library — this show's Media Library has this file already.";
-constexpr const char* to_library_hover =
-    "Add to Library — copy this file into the configured media library folder (set one in Settings first).";
 bool takes_device(const Shot& shot) {
     return shot.source_type == K::Camera || shot.source_type == K::ScreenCapture || shot.source_type == K::NdiSource ||
            (shot.source_type == K::Audio && shot.audio_capture_mode != show::AudioCaptureMode::File);
@@ -50,10 +47,7 @@ void file_row(const Shot& shot, const SourceTabFacts& facts, SourceTabRequests& 
     if (button("📂 Change File…##shot_change_file", true, "Choose another file for this shot", ImVec2(118, 26)))
         requests.change_file = true;
     same_line();
-    const bool inside = !shot.source_ref.empty() && facts.show_media_folder &&
-                        file_in_folder(shot.source_ref, *facts.show_media_folder);
-    const bool enabled = !shot.source_ref.empty() && facts.media_folder_set && !inside;
-    if (button("📥##shot_add_to_library", enabled, inside ? in_library_hover : to_library_hover))
+    if (add_to_library_button("📥##shot_add_to_library", shot.source_ref, facts.show_media_folder, facts.media_folder_set))
         requests.add_to_library = true;
 }
 
@@ -227,6 +221,19 @@ void scroll_rows(Shot& shot, const SourceTabFacts& facts, SourceTabRequests& req
 }
 
 }  // namespace
+
+bool add_to_library_button(const std::string& id, const std::string& file,
+                           const std::optional<std::filesystem::path>& show_media_folder, bool media_folder_set) {
+    const bool inside = !file.empty() && show_media_folder && file_in_folder(file, *show_media_folder);
+    const bool enabled = !file.empty() && media_folder_set && !inside;
+    const bool clicked = button(id, enabled,
+                                inside ? "Add to Library — this show's Media Library has this file already."
+                                       : "Add to Library — copy this file into the configured media library folder "
+                                         "(set one in Settings first).");
+    // A file chosen from elsewhere plays from where it is: the Library lists it once copied in.
+    if (enabled) weak_text("Not in this show's Library yet: 📥 copies it in.");
+    return clicked;
+}
 
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder) {
     auto f = file.begin();

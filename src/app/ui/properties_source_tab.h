@@ -69,6 +69,11 @@ struct SourceTabRequests {
 
 // Whether the file lies inside the folder, compared part by part.
 bool file_in_folder(const std::filesystem::path& file, const std::filesystem::path& folder);
+// "📥" (widget `id`) beside a shot's file, available while the file is outside the show's Media
+// Library; such a file gets the note that it is not in the Library and how to copy it in. True
+// when clicked.
+bool add_to_library_button(const std::string& id, const std::string& file,
+                           const std::optional<std::filesystem::path>& show_media_folder, bool media_folder_set);
 // The first line of a title's words without its line end, cut to 40 characters (not bytes).
 std::string words_preview(const std::string& words);
 // "Text:" and the text, weak, or "(empty)" when there is none.

@@ -95,15 +95,9 @@ void browse_button(SourceChooserReports& reports, ImVec2 size = {}) {
 }
 
 // "📥": a copy of the file in the show's Media Library, while it is not in there already.
-void add_to_library_button(const Shot& shot, const SourceChooserInputs& in, SourceChooserReports& reports) {
-    const bool inside = !shot.source_ref.empty() && in.show_media_folder &&
-                        file_in_folder(shot.source_ref, *in.show_media_folder);
-    const bool enabled = !shot.source_ref.empty() && in.media_folder_set && !inside;
+void draft_library_button(const Shot& shot, const SourceChooserInputs& in, SourceChooserReports& reports) {
     same_line();
-    if (button("📥##draft_add_to_library", enabled,
-               inside ? "Add to Library — this show's Media Library has this file already."
-                      : "Add to Library — copy this file into the configured media library folder (set one in Settings "
-                        "first)."))
+    if (add_to_library_button("📥##draft_add_to_library", shot.source_ref, in.show_media_folder, in.media_folder_set))
         reports.add_to_library = true;
 }
 
@@ -115,7 +109,7 @@ void file_rows(Shot& shot, const SourceChooserInputs& in, SourceChooserReports& 
     if (privacy && !shot.source_ref.empty()) shown = app::mask_home_dir(shown);
     label(shown, shown.c_str());
     browse_button(reports, ImVec2(118, 26));
-    add_to_library_button(shot, in, reports);
+    draft_library_button(shot, in, reports);
     if (shot.source_ref.empty()) {
         text("↓ Click one in the Library: it goes straight in", ImVec4(180 / 255.0f, 190 / 255.0f, 254 / 255.0f, 1));
         ImGui::PushTextWrapPos(0);
@@ -348,7 +342,7 @@ void source_tab(SourceChooserState& state, ShotDraft& draft, const SourceChooser
         label("Background image:");
         same_line();
         browse_button(reports);
-        add_to_library_button(shot, in, reports);
+        draft_library_button(shot, in, reports);
         std::string shown = shot.source_ref.empty() ? std::string("(none selected)") : shot.source_ref;
         if (in.privacy && !shot.source_ref.empty()) shown = app::mask_home_dir(shown);
         label(shown, shown.c_str());
