@@ -298,7 +298,9 @@ void App::draw_central_panel() {
     ImVec2 strip = ImGui::GetCursorScreenPos();
     build().forget_dock();
     // The status line keeps its row at the bottom whatever the panels above take.
-    const float status_height = ImGui::GetFrameHeightWithSpacing();
+    // A long message takes up to three lines.
+    const float status_row = std::clamp(status_row_height_, ImGui::GetFrameHeight(), 3 * ImGui::GetTextLineHeightWithSpacing());
+    const float status_height = status_row + ImGui::GetStyle().ItemSpacing.y;
     const float bottom = strip.y + ImGui::GetContentRegionAvail().y - status_height;
     // The status row ends where the side panel begins.
     float status_right = strip.x + ImGui::GetContentRegionAvail().x;
@@ -360,7 +362,7 @@ void App::draw_central_panel() {
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
     // The on-air clocks and the newest status on the left; the indicators keep the right end.
     const float left_width = std::max(status_right - strip.x - status_bar_width_ - 12, 0.0f);
-    ImGui::BeginChild("##status_row", ImVec2(left_width, ImGui::GetFrameHeight()), false,
+    ImGui::BeginChild("##status_row", ImVec2(left_width, status_row), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
     if (going_live_desk().draw_on_air_banner()) ImGui::SameLine(0, 12);
     // The newest status message, or the mode's hint when nothing is being said.
@@ -376,6 +378,7 @@ void App::draw_central_panel() {
     message.on_air = obs_connection_desk().obs_view().streaming || obs_connection_desk().obs_view().recording || obs_connection_desk().obs_view().portrait_live;
     if (show_->pending_pick()) message.placing = library_desk_->media_library().display_name(show_->pending_pick()->path);
     const auto clicks = app::draw_status_message(message);
+    status_row_height_ = clicks.height;
     ImGui::EndChild();
     ImGui::SameLine(0, 12);
     ImGui::BeginGroup();

@@ -11,6 +11,7 @@
 #include "vdo_ninja/links.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 namespace {
 
@@ -211,6 +212,23 @@ TEST(StatusMessageFrame, AnOBSCrashOffersItsLogFolderAndTheCrossDismissesTheErro
     EXPECT_FALSE(rig.ui.drawn.has("OBS crashed last time."));
     EXPECT_TRUE(rig.ui.drawn.has(
         "Click a cue to put it in Preview, TAKE to put it on air. A cue with ⚠ to connect opens what it needs."));
+}
+
+// A message longer than the row goes on over more lines inside the window, so how to get OBS
+// back reads whole without a hover; the panels above make room for it.
+TEST(StatusMessageFrame, ALongMessageWrapsInsideTheWindow) {
+    IntakeRig rig;
+    const std::string said =
+        "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — Help > Show "
+        "OBS Crash Log. Quit and start Korvane again once you have looked, and it starts OBS afresh.";
+    rig.app->set_status(said, true);
+    rig.ui.frame(*rig.app);
+    rig.ui.frame(*rig.app);
+    const auto* line = rig.ui.drawn.find(said, "text");
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(line->box.max_x, ImGui::GetIO().DisplaySize.x) << "the message runs past the window's edge";
+    EXPECT_GT(line->box.max_y - line->box.min_y, 1.5f * ImGui::GetTextLineHeight()) << "the message stayed on one line";
+    EXPECT_LE(line->box.max_y, ImGui::GetIO().DisplaySize.y) << "the message runs below the window";
 }
 
 }  // namespace

@@ -106,10 +106,14 @@ StatusMessageClicks draw_status_message(const StatusMessageFacts& facts) {
     std::optional<ImVec4> colour;
     if (const auto c = status_message_colour(entry.is_error, facts.leftover_shots, entry.grouped))
         colour = ImVec4(c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, 1.0f);
-    // The line may be cut at the window's edge: its hover reads whole, and a click opens the
-    // status history, where it and the hour's messages before it stay.
+    // Its hover reads whole too, and a click opens the status history, where it and the hour's
+    // messages before it stay.
     const std::string whole = entry.text + "\n\nClick: the status history, the last hour's messages.";
+    // A long message goes on over more lines, so what it says (how to get OBS back) reads whole.
+    ImGui::PushTextWrapPos(0);
     ui::text(entry.text, colour, fonts::TextStyle::Body, whole.c_str());
+    ImGui::PopTextWrapPos();
+    clicks.height = ImGui::GetItemRectSize().y;
     if (ImGui::IsItemClicked() || ui::recorded_press(entry.text)) clicks.show_history = true;
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImGui::PopID();

@@ -58,6 +58,7 @@ struct StatusMessageClicks {
     bool show_log = false;
     bool cancel_placing = false;
     bool show_history = false;  // the message clicked: the status history, where it reads whole
+    float height = 0;           // what the message took, wrapped onto more lines when long
 };
 
 struct MessageColour {
