@@ -162,6 +162,25 @@ TEST(PropertiesSourceTab, ACaptureOnProgramCantSwitchKind) {
     EXPECT_EQ(requests.capture_mode->mode, show::CaptureMode::Window);
 }
 
+// What the row says goes live follows the capture chosen: a whole display is not one window.
+TEST(PropertiesSourceTab, TheCaptureNoteSaysWhatGoesLive) {
+    for (const auto mode : {show::CaptureMode::Display, show::CaptureMode::Window}) {
+        auto capture = shot_of(K::ScreenCapture);
+        capture.capture_mode = mode;
+        app::ui::ShotSourceFacts facts;
+        app::SidePanelRequests requests;
+        PanelFrames frames([&] { app::ui::shot_source_rows(capture, facts, requests); });
+        frames.frame();
+        bool window_note = false, display_note = false;
+        for (const auto& item : frames.drawn.items) {
+            window_note |= item.label.starts_with("Only the chosen window goes live");
+            display_note |= item.label.starts_with("The whole display goes live");
+        }
+        EXPECT_EQ(window_note, mode == show::CaptureMode::Window);
+        EXPECT_EQ(display_note, mode == show::CaptureMode::Display);
+    }
+}
+
 TEST(PropertiesSourceTab, WordsPreviewAndFoldersByPart) {
     EXPECT_EQ(app::ui::words_preview("Hello\r\nworld"), "Hello");
     EXPECT_EQ(app::ui::words_preview(std::string(45, 'a')), std::string(40, 'a'));

@@ -56,9 +56,12 @@ void shot_capture_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests&
                             : enabled     ? "Rebuilds this shot's source in OBS — the two are different input kinds, so "
                                             "the display or window you picked is cleared."
                                           : nullptr;
+        // The chosen one takes no click but keeps its full colour: greyed, the other one looked chosen.
+        if (selected && !in.on_program) ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
         if (!enabled) ImGui::BeginDisabled();
         const bool clicked = choice(text, selected, hover);
         if (!enabled) ImGui::EndDisabled();
+        if (selected && !in.on_program) ImGui::PopStyleVar();
         if (clicked && enabled) out.capture_mode = SidePanelRequests::CaptureModeChange{in.row, in.index, mode};
     };
     kind_option("Whole display", show::CaptureMode::Display);
@@ -142,8 +145,10 @@ void shot_capture_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests&
     if (in.capture_list == CaptureListState::Failed) weak_text(in.capture_failure);
     if (button("🖥 OBS's picker…", true, "OBS's own properties dialog of this capture. OBS will come to the front."))
         out.open_properties = shot.input_name;
-    weak_text("Only the chosen window goes live — everything else on your screen stays private. The mouse cursor is "
-              "shown. Same setting as OBS's own dialog: change it in either place and this follows.");
+    weak_text(window ? "Only the chosen window goes live — everything else on your screen stays private. The mouse cursor "
+                       "is shown. Same setting as OBS's own dialog: change it in either place and this follows."
+                     : "The whole display goes live — everything on it shows, windows you open later too. The mouse "
+                       "cursor is shown. Same setting as OBS's own dialog: change it in either place and this follows.");
     float zoom = in.zoom;
     auto centre = in.zoom_centre;
     if (capture_zoom_rows(zoom, centre)) out.capture_zoom = SidePanelRequests::CaptureZoom{shot.id, zoom, centre};
