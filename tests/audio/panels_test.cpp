@@ -95,6 +95,22 @@ TEST_F(AudioPanels, AnActiveStripDrivesVolumeMuteSoloAndFilters) {
     EXPECT_EQ(item("Audio 1 fader", "slider").value, "-60.0 dB");
 }
 
+// After Set level the fader still reads 0 dB: the strip says the trim under it apart.
+TEST_F(AudioPanels, AStripSaysTheLevelTrimUnderItsFader) {
+    rows({"Clips"});
+    app::edit_shot_copy(model, add(0, "testvideo", SourceType::Video).id, [&](app::Shot& edited) {
+        edited.level = show::Level{5.8f, -28.8f, "the file"};
+    });
+    on_program(0, 0);
+    frame();
+    panel(facts_of(false));
+    EXPECT_EQ(item("Audio 1 fader", "slider").value, "+0.0 dB");
+    EXPECT_TRUE(drawn.has("⚖ +5.8 dB"));
+    app::edit_shot_copy(model, shot(0, 0).id, [&](app::Shot& edited) { edited.level.reset(); });
+    panel(facts_of(false));
+    EXPECT_FALSE(drawn.has("⚖ +5.8 dB")) << "no trim, nothing said";
+}
+
 TEST_F(AudioPanels, StripsAndBusesSitInLevelCardsBorderedByTheirState) {
     rows({"Clips"});
     add(0, "Opener", SourceType::Video);

@@ -71,6 +71,7 @@ StripInputs strip_inputs(AudioDesk& audio, std::size_t number, std::size_t row, 
     in.header = strip_label(number);
     in.name = audio.model().linked_shot_names(shot);  // a name band names the person it follows
     in.volume = shot.volume;
+    if (shot.level) in.level_trim_db = shot.level->trim_db;
     in.muted = shot.muted;
     in.decay = facts.decay;
     if (audio.model().layers[row].audio && is_audio_file_shot(shot))
@@ -419,6 +420,7 @@ void source_strip(AudioDesk& audio, const AudioOutFacts& facts, const AudioChann
     in.header = header;
     in.name = cue.empty() ? entry.name : fmt::format("{}: {}.", entry.name, cue);
     in.volume = shot->volume;
+    if (shot->level) in.level_trim_db = shot->level->trim_db;
     in.muted = shot->muted;
     in.decay = facts.decay;
     const std::string& input = rows::sound_input(*shot);

@@ -209,6 +209,14 @@ void channel_strip(const std::string& id, const StripInputs& in, std::vector<Str
     if (vertical_fader("##" + in.header + " fader", db, -60.0f, fader_top_db, 20.0f, in.fader_height))
         events.push_back({StripAction::Volume, std::pow(10.0f, db / 20.0f)});
     text(fmt::format("{:+.1f} dB", db));
+    // The fader reads 0 dB after Set level: the trim it set is under it, said apart.
+    if (in.level_trim_db && std::abs(*in.level_trim_db) >= 0.05f) {
+        const std::string hover = fmt::format(
+            "Levelled {:+.1f} dB to the show's standard, on top of this fader: at 0 dB it sounds at the standard.",
+            *in.level_trim_db);
+        weak_text(fmt::format("⚖ {:+.1f} dB", *in.level_trim_db));
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover.c_str());
+    }
     if (button(in.muted ? "🔇##mute" : "🔊##mute", true,
                "Mute this layer — removes it from the stream and recording. Different from Solo, which only affects "
                "local headphone monitoring."))

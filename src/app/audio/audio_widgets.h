@@ -70,6 +70,7 @@ struct StripInputs {
     std::optional<SongState> song;
     float volume = 1.0f;
     std::optional<float> level_db;
+    std::optional<float> level_trim_db;  // Set level's trim, on top of the fader
     bool muted = false;
     bool has_filters = false;
     bool soloed = false;
