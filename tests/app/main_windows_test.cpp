@@ -120,6 +120,28 @@ TEST(StartScreen, AShowOpenedFromTheFileMenuAnswersIt) {
     EXPECT_TRUE(c.rig.app->main_windows_desk().windows().start_answered);
 }
 
+// The list opens on one-time shows: with only a weekly show it says where that show is, and one
+// click lists it.
+TEST(StartScreen, TheListSaysWhereAWeeklyShowIs) {
+    Connected c;
+    show_format::ShowFormat record;
+    record.name = "Weekly Gig";
+    record.recurrence = show_format::Recurrence{};
+    record.content = show::ProjectFile{}.to_value();
+    ASSERT_TRUE(show_format::save(record, c.shows() / "Weekly Gig.json"));
+    c.frame({"File"});
+    c.frame({"📂 Open Show…"});
+    c.frame({"☰ List"});
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.has("No shows here."));
+    EXPECT_TRUE(c.ui.drawn.has("This list shows one-time shows only; 1 scheduled show is under Scheduled."));
+    c.frame({"Show the scheduled ones"});
+    c.frame();
+    EXPECT_FALSE(c.ui.drawn.has("No shows here.")) << "the weekly show is listed";
+    ASSERT_TRUE(c.ui.drawn.find("Scheduled"));
+    EXPECT_TRUE(c.ui.drawn.find("Scheduled")->selected);
+}
+
 TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt10) {
     Connected c;
     c.frame({"Create a show"});

@@ -319,6 +319,26 @@ std::string saved_text(const std::optional<std::filesystem::file_time_type>& at,
     return fmt::format("{} {}, {}", short_months[local.tm_mon], local.tm_mday, local.tm_year + 1900);
 }
 
+// The list opens on one-time shows: where the filter leaves none out of shows of the other kind,
+// it says so and offers them.
+void other_kind_of_show(MainWindows& w, const PreshowBodyInputs& in) {
+    using show_format::ShowListFilter;
+    if (w.show_list_filter == ShowListFilter::All) return;
+    const bool one_time = w.show_list_filter == ShowListFilter::OneTime;
+    const auto other = one_time ? ShowListFilter::Scheduled : ShowListFilter::OneTime;
+    const auto found = preshow_list_rows(in.items, in.recorded, other, w.show_list_search, w.show_list_sort_column,
+                                         w.show_list_sort_descending)
+                           .size();
+    if (found == 0) return;
+    const char* kind = one_time ? "scheduled" : "one-time";
+    ui::weak_text(found == 1 ? fmt::format("This list shows {} shows only; 1 {} show is under {}.",
+                                           one_time ? "one-time" : "scheduled", kind, one_time ? "Scheduled" : "One-time")
+                             : fmt::format("This list shows {} shows only; {} {} shows are under {}.",
+                                           one_time ? "one-time" : "scheduled", found, kind,
+                                           one_time ? "Scheduled" : "One-time"));
+    if (ui::button(one_time ? "Show the scheduled ones" : "Show the one-time ones")) w.show_list_filter = other;
+}
+
 void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& asked) {
     using show_format::ShowListColumn;
     using show_format::ShowListFilter;
@@ -335,6 +355,7 @@ void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& ask
     if (rows.empty()) {
         ImGui::BeginChild("##preshow_list_empty", ImVec2(0, 300));
         ui::weak_text(show_format::empty_show_list_hint(w.show_list_search));
+        other_kind_of_show(w, in);
         ImGui::EndChild();
         return;
     }
