@@ -407,6 +407,21 @@ std::optional<std::size_t> listed_index(App& app, const std::string& name) {
     return std::nullopt;
 }
 
+// A copy saved under another name keeps the open show's colour, not one taken from its new name.
+TEST(PreshowSelectedShow, SaveAsKeepsTheShowsColour) {
+    Desk d;
+    fs::create_directories(d.shows());
+    auto record = d.app().show_file_desk().show_format_record("Created");
+    record.content = d.app().show_file_desk().project_file().to_value();
+    record.color = 0;
+    ASSERT_TRUE(show_format::save(record, d.shows() / "Created.json"));
+    d.app().show_file_desk().open_show_checked(d.shows() / "Created.json");
+    ASSERT_TRUE(d.app().show_file_desk().save_show_as("The copy"));
+    const auto copy = show_format::load(d.shows() / "The copy.json");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->color, std::optional<std::uint8_t>(0));
+}
+
 TEST(PreshowSelectedShow, TheOpenShowIsSelectedWithItsStartTimeAndItsFileIsPreviewed) {
     Desk d;
     d.add_shot("Logo");

@@ -99,6 +99,8 @@ show_format::ShowFormat app::ShowFileDesk::show_format_record(const std::string&
         record.color = open->color;
         record.views = open->views;
     }
+    // Saved as another name it is a copy of the open show: it keeps the show's colour.
+    if (open && !record.color) record.color = open->color;
     if (!record.color) {
         unsigned sum = 0;
         for (unsigned char c : name) sum += c;
