@@ -424,10 +424,12 @@ TEST(MonitoringDevices, TheListWithoutPageSinksAndCurrentDeviceAreKeptAndTheRetr
         rig.report(earlier);
         ASSERT_EQ(facts.monitoring_device_retry_at.has_value(), c.chosen.has_value());
         obs::ui_event::MonitoringDevices reported;
-        // The pages' own sinks and their monitors are no speakers: the list leaves them out.
+        // The pages' own sinks and their monitors, and an output's monitor (an input), are no
+        // speakers: the list leaves them out.
         reported.devices = {{"Speakers", "alsa.speakers"},
                             {"Monitor of korvane-page-4242-1", "korvane-page-4242-1.monitor"},
                             {"korvane-page-4242-2", "korvane-page-4242-2"},
+                            {"Monitor of Null Output", "auto_null.monitor"},
                             {"Headphones", "alsa.phones"}};
         reported.current_name = c.current_name;
         if (!c.current_name.empty()) reported.current_id = "alsa." + c.current_name;

@@ -100,9 +100,10 @@ void app::ObsConnectionDesk::video_switch_deadline() {
 // The chosen monitoring device (the setting) is asked for again later unless OBS now uses it.
 void app::ObsConnectionDesk::take_monitoring_devices(obs::ui_event::MonitoringDevices& reported) {
     facts_.monitoring_devices = std::move(reported.devices);
-    // The pages' own sound sinks are Korvane's, not speakers to monitor through.
+    // The pages' own sound sinks are Korvane's, not speakers to monitor through; nor is a sound
+    // server's monitor of an output (PulseAudio's "<sink>.monitor"), which is an input.
     std::erase_if(facts_.monitoring_devices, [](const app::MonitoringDevice& device) {
-        return page_host::is_page_sink(device.name) || page_host::is_page_sink(device.id);
+        return page_host::is_page_sink(device.name) || page_host::is_page_sink(device.id) || device.id.ends_with(".monitor");
     });
     facts_.monitoring_device_current.reset();
     if (!reported.current_name.empty())
