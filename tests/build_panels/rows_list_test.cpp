@@ -1117,6 +1117,15 @@ TEST_F(RowsListPanel, APartChangesWhatItIsInTheSamePlace) {
     EXPECT_EQ(requests.box_kind->first, (app::RowShot{0, 0}));
 }
 
+// A box's "Guest" entry says a web page goes in a box too, and where its address is typed.
+TEST(BoxKindMenu, TheGuestEntrySaysWhereAWebPageGoes) {
+    app::RowsPanelRequests requests;
+    PanelFrames frames([&] { app::ui::box_kind_menu("In Main:", true, 0, 0, requests, nullptr); });
+    frames.frame();
+    EXPECT_NE(frames.item("Guest").hover.find("\"Guest / Web Page\""), std::string::npos) << frames.item("Guest").hover;
+    EXPECT_TRUE(frames.item("Camera").hover.empty());
+}
+
 TEST_F(RowsListPanel, APictureChosenForABoxLeavesItOpenToTheLibrarysPick) {
     building_a_cue();
     plain_rows(1);

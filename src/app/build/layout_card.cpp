@@ -30,6 +30,12 @@
 
 namespace app::ui {
 
+// A "Guest" box waits for a guest of the room; a web page is the same kind of box, reached from
+// Properties' type list.
+constexpr const char* guest_entry_hover =
+    "A remote guest of the room. A web page goes in a box too: in the box's Properties choose \"Guest / Web Page\" "
+    "in the type list at the top, and paste the page's address into its Page URL field.";
+
 namespace {
 
 struct PartKind {
@@ -478,7 +484,8 @@ void add_cell(const RowCard& card, std::optional<ShotId> group, RowsPanelRequest
     if (ImGui::BeginPopup("layout_row_add_part")) {
         ImGui::Dummy(ImVec2(150, 0));
         auto item = [&](const char* label, show::SourceType kind) {
-            const bool chosen = selectable(label);
+            const bool chosen =
+                selectable(label, std::nullopt, false, kind == show::SourceType::BrowserSource ? guest_entry_hover : nullptr);
             note_rows_anchor(*card.build, std::string("add:") + label, false);
             if (!chosen) return;
             requests.group_action = group_action::AddPartOfKind{kind};
@@ -501,7 +508,8 @@ void box_kind_menu(const std::string& heading, bool guests, std::size_t row, std
     ImGui::Dummy(ImVec2(160, 0));
     text(heading);
     auto choose = [&](const char* label, show::SourceType kind) {
-        const bool picked = selectable(label);
+        const bool picked =
+            selectable(label, std::nullopt, false, kind == show::SourceType::BrowserSource ? guest_entry_hover : nullptr);
         if (anchors) note_rows_anchor(*anchors, fmt::format("kind:{}", label), false);
         if (!picked) return;
         requests.box_kind = {{RowShot{row, index}, kind}};
