@@ -100,10 +100,13 @@ TEST(PreflightWindow, TheLocalNetworkIsCheckedWithoutAskingAndOpensNoWindow) {
     EXPECT_TRUE(p.ui.drawn.has("Carries the teleprompter and Preview's sound, as NDI."));
     EXPECT_FALSE(p.ui.drawn.find("Allow…", "button")) << "nothing to allow";
     EXPECT_FALSE(p.row("Local network").starts_with("⚠ Not allowed yet")) << p.row("Local network");
-    // Without an NDI runtime here the check answers at once that the feed wasn't seen.
+    // Without an NDI runtime here the check answers at once that the feed wasn't seen: the row
+    // says there is no runtime, not that the network isn't working.
     for (int i = 0; i < 400 && !p.ui.drawn.has("Check again"); ++i) p.frame();
     EXPECT_TRUE(p.ui.drawn.find("Check again", "button"));
-    EXPECT_TRUE(p.row("Local network").starts_with("⚠ Not working — ")) << p.row("Local network");
+    EXPECT_NE(p.row("Local network").find("Not checked — this computer has no NDI runtime"), std::string::npos)
+        << p.row("Local network");
+    EXPECT_EQ(p.row("Local network").find("Not working"), std::string::npos) << p.row("Local network");
 
     // Closing keeps the tab. The side dock's "🔊 Audio" tab is drawn first under the same label
     // until it is the chosen one ("[🔊 Audio]"): the second press reaches the Preflight tab.

@@ -39,6 +39,10 @@ TEST(Permissions, RowsByAnswerAndState) {
     EXPECT_EQ(app::local_network_row(LocalNetworkState::Reachable).state.index(), 1u);
     EXPECT_TRUE(app::check_detail(app::local_network_row(LocalNetworkState::Unreachable).state)
                     .starts_with("Not working — Korvane's NDI can't see its own test feed."));
+    // Without an NDI runtime nothing was tested: the row says why, and is no warning.
+    const auto no_runtime = app::local_network_row(LocalNetworkState::Unreachable, false);
+    EXPECT_EQ(no_runtime.state.index(), 4u);
+    EXPECT_TRUE(app::check_detail(no_runtime.state).starts_with("Not checked — this computer has no NDI runtime"));
 
     EXPECT_EQ(app::local_network_state(false, true, true), LocalNetworkState::Unasked);
     EXPECT_EQ(app::local_network_state(true, true, true), LocalNetworkState::Testing);

@@ -91,7 +91,7 @@ StatusCheck media_permission_row(AccessKind kind, const std::optional<AccessStat
     return {title, cs::Ok{}};
 }
 
-StatusCheck local_network_row(LocalNetworkState state) {
+StatusCheck local_network_row(LocalNetworkState state, bool ndi_runtime) {
     const std::string title = "Local network";
     switch (state) {
     case LocalNetworkState::Unasked: return {title, cs::Warning{permission_wording::network_unasked}};
@@ -99,6 +99,7 @@ StatusCheck local_network_row(LocalNetworkState state) {
     case LocalNetworkState::Reachable: return {title, cs::Ok{}};
     case LocalNetworkState::Unreachable: break;
     }
+    if (!ndi_runtime) return {title, cs::Neutral{permission_wording::network_no_ndi}};
     return {title, cs::Warning{permission_wording::network_unreachable}};
 }
 

@@ -39,7 +39,8 @@ struct PermissionAction {
 
 // What a row of this kind shows for the answer (none: no device).
 StatusCheck media_permission_row(AccessKind kind, const std::optional<AccessStatus>& status);
-StatusCheck local_network_row(LocalNetworkState state);
+// Without an NDI runtime the test feed never runs: the row says so rather than "Not working".
+StatusCheck local_network_row(LocalNetworkState state, bool ndi_runtime = true);
 LocalNetworkState local_network_state(bool asked, bool check_running, const std::optional<bool>& last_result);
 
 // The row's button, by its title; `status_of` reads the camera's or the microphone's answer anew.

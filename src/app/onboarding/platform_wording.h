@@ -21,6 +21,9 @@ inline constexpr const char* network_unasked =
 inline constexpr const char* network_unreachable =
     "Not working — Korvane's NDI can't see its own test feed. If a firewall is on, let it pass NDI (mDNS on UDP 5353, and "
     "TCP 5960 and up) for Korvane.";
+inline constexpr const char* network_no_ndi =
+    "Not checked — this computer has no NDI runtime, so Korvane's NDI test feed can't run. The teleprompter and "
+    "Preview's sound on your speaker travel as NDI: install the NDI runtime to use them.";
 inline constexpr const char* media_allow_tip = "This computer asks once. Korvane's OBS uses the answer.";
 inline constexpr const char* open_settings_tip = "Shows how to let this user account use it, then come back.";
 inline constexpr const char* network_allow_tip =

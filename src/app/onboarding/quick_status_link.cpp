@@ -5,6 +5,7 @@
 #include "app/controllers.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
+#include "ndi/ndi_runtime.h"
 #include "app/obs_connection/obs_facts.h"
 #include "app/audio/level_reports.h"
 #include "app/obs_connection/obs_watch.h"
@@ -215,9 +216,10 @@ std::vector<app::StatusCheck> app::OnboardingDesk::permission_status() const {
         rows.push_back(app::media_permission_row(app::AccessKind::Microphone, media.microphone));
     }
     // Linux asks nobody for the local network: it is checked straight away.
-    rows.push_back(app::local_network_row(app::local_network_state(
-        true, onboarding_ && onboarding_->network_check,
-        onboarding_ ? onboarding_->network_check_result : std::nullopt)));
+    rows.push_back(app::local_network_row(app::local_network_state(true, onboarding_ && onboarding_->network_check,
+                                                                   onboarding_ ? onboarding_->network_check_result
+                                                                               : std::nullopt),
+                                          ndi::runtime().has_value()));
     return rows;
 }
 
