@@ -73,16 +73,16 @@ MachineFacts machine_facts() {
     if (auto cpuinfo = files::read("/proc/cpuinfo")) facts.physical_cores = physical_cores(*cpuinfo);
     struct sysinfo memory{};
     if (::sysinfo(&memory) == 0) facts.total_memory_bytes = static_cast<std::uint64_t>(memory.totalram) * memory.mem_unit;
-    // The macOS download quarantine has no counterpart here.
-    facts.quarantine = quarantine_not_checked;
     return facts;
 }
 
 std::string machine_block(const MachineFacts& facts) {
-    return fmt::format("os: {}\nkernel: {}\narch: {}\ncpu cores: {}\nram: {:.1f} GB\nobs cef quarantine: {}", facts.os,
-                       facts.kernel, facts.arch,
-                       facts.physical_cores ? std::to_string(*facts.physical_cores) : std::string("unknown"),
-                       static_cast<double>(facts.total_memory_bytes) / (1024.0 * 1024.0 * 1024.0), facts.quarantine);
+    auto block = fmt::format("os: {}\nkernel: {}\narch: {}\ncpu cores: {}\nram: {:.1f} GB", facts.os, facts.kernel,
+                             facts.arch,
+                             facts.physical_cores ? std::to_string(*facts.physical_cores) : std::string("unknown"),
+                             static_cast<double>(facts.total_memory_bytes) / (1024.0 * 1024.0 * 1024.0));
+    if (facts.quarantine) block += "\nobs cef quarantine: " + *facts.quarantine;
+    return block;
 }
 
 korvane::Result<fs::path> export_report(std::string_view caller_text) {

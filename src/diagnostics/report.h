@@ -13,8 +13,6 @@ namespace diagnostics {
 
 inline constexpr std::size_t report_crash_reports = 3;
 inline constexpr std::size_t report_log_lines = 400;
-// Linux marks no downloaded file for quarantine, so OBS's browser has none to be held by.
-inline constexpr std::string_view quarantine_not_checked = "none on Linux (downloads carry no quarantine mark here)";
 
 // The text the application passes when it starts again after a crash.
 inline constexpr std::string_view auto_recovered_text = "Auto-recovered after a crash";
@@ -28,7 +26,9 @@ struct MachineFacts {
     std::string arch;
     std::optional<std::uint32_t> physical_cores;
     std::uint64_t total_memory_bytes = 0;
-    std::string quarantine;
+    // The download-quarantine check of OBS's browser helpers; none on Linux, which marks no
+    // downloaded file, and then the block has no line for it.
+    std::optional<std::string> quarantine;
 };
 MachineFacts machine_facts();
 std::string machine_block(const MachineFacts& facts);

@@ -93,6 +93,15 @@ std::optional<std::string> read_head(const fs::path& file, std::uintmax_t limit)
     return bytes;
 }
 
+// A CMake build folder holds CMakeCache.txt at its top, above every program it builds.
+bool in_build_folder(std::string_view exe_path) {
+    if (exe_path.empty()) return false;
+    std::error_code ec;
+    for (fs::path at = fs::path(exe_path).parent_path(); at.has_relative_path(); at = at.parent_path())
+        if (fs::is_regular_file(at / "CMakeCache.txt", ec)) return true;
+    return false;
+}
+
 std::string running_exe_path() {
     std::error_code ec;
     auto exe = fs::read_symlink("/proc/self/exe", ec);
@@ -106,6 +115,7 @@ std::string install_location(std::string_view exe_path) {
         return "app, TRANSLOCATED by macOS (opened where it was downloaded: move it to Applications)";
     if (exe_path.find(".app/Contents/MacOS") != std::string_view::npos)
         return exe_path.starts_with("/Applications/") ? "app in /Applications" : "app outside /Applications";
+    if (in_build_folder(exe_path)) return std::string(build_folder_location);
     return "installed program";
 }
 

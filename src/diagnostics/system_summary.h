@@ -39,6 +39,9 @@ std::string format_disk_line(std::uint64_t available_bytes, std::uint64_t total_
 // The mount points of /proc/self/mounts text, in its order (octal escapes decoded).
 std::vector<std::filesystem::path> mount_points_from(std::string_view mounts_text);
 
+inline constexpr std::string_view build_folder_location = "run from its build folder (not installed)";
+// Where the running program lives: an installed program, or a program in the build folder it was
+// built in (a CMakeCache.txt in a folder above it).
 std::string install_location(std::string_view exe_path);
 std::size_t count_instances(const std::vector<std::string>& process_names);
 // "key=value" of an ini text, sections ignored: the value, an empty text, or "not set".

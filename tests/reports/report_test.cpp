@@ -27,11 +27,15 @@ TEST(MachineFacts, OsNameAndCores) {
 TEST(MachineFacts, Block) {
     MachineFacts facts{.os = "Debian GNU/Linux 12 (bookworm)", .kernel = "6.1.0", .arch = "x86_64",
                        .physical_cores = std::nullopt, .total_memory_bytes = 17'179'869'184ull + 107'374'182ull,
-                       .quarantine = std::string(quarantine_not_checked)};
+                       .quarantine = std::nullopt};
+    // Without a quarantine check (Linux) the block has no line for it.
     EXPECT_EQ(machine_block(facts),
-              "os: Debian GNU/Linux 12 (bookworm)\nkernel: 6.1.0\narch: x86_64\ncpu cores: unknown\nram: 16.1 GB\n"
-              "obs cef quarantine: none on Linux (downloads carry no quarantine mark here)");
+              "os: Debian GNU/Linux 12 (bookworm)\nkernel: 6.1.0\narch: x86_64\ncpu cores: unknown\nram: 16.1 GB");
+    facts.quarantine = "clean";
+    EXPECT_TRUE(machine_block(facts).ends_with("\nram: 16.1 GB\nobs cef quarantine: clean"));
     auto live = machine_facts();
+    EXPECT_EQ(live.quarantine, std::nullopt);
+    EXPECT_EQ(machine_block(live).find("quarantine"), std::string::npos);
     EXPECT_FALSE(live.kernel.empty());
     EXPECT_GT(live.total_memory_bytes, 0u);
 }
@@ -47,8 +51,9 @@ TEST(ExportReport, WithoutCrashReports) {
     EXPECT_TRUE(std::regex_search(text, std::regex("^Korvane diagnostic report\nkorvane v[0-9.]+ \\(linux [a-z0-9_]+, "
                                                    "ndi-monitoring: true\\)\nexported \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\dZ\n\nos: ")))
         << text;
-    EXPECT_NE(text.find("\nobs cef quarantine: none on Linux (downloads carry no quarantine mark here)\n\n"
-                        "summary from /home/<user>/show password=<redacted>\n\nstored crash reports: 0\n\n"
+    EXPECT_EQ(text.find("quarantine"), std::string::npos) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("\nram: [0-9]+\\.[0-9] GB\n\nsummary from"))) << text;
+    EXPECT_NE(text.find("\n\nsummary from /home/<user>/show password=<redacted>\n\nstored crash reports: 0\n\n"
                         "===== recent log (last 400 lines) =====\n["),
               std::string::npos)
         << text;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace test_support;
 using namespace diagnostics;
 namespace fs = std::filesystem;
@@ -91,6 +93,17 @@ TEST(InstallLocation, FromTheExecutablePath) {
     EXPECT_EQ(install_location(""), "installed program");
 }
 
+// A program under a CMake build folder (CMakeCache.txt at its top) was not installed.
+TEST(InstallLocation, AProgramInItsBuildFolder) {
+    TempDir build;
+    fs::create_directories(build / "tests" / "reports");
+    std::ofstream(build / "CMakeCache.txt") << "CMAKE_BUILD_TYPE:STRING=Debug\n";
+    EXPECT_EQ(install_location((build / "Korvane").string()), "run from its build folder (not installed)");
+    EXPECT_EQ(install_location((build / "tests" / "reports" / "test_reports").string()),
+              "run from its build folder (not installed)");
+    EXPECT_EQ(install_location((build.path().parent_path() / "bin" / "korvane").string()), "installed program");
+}
+
 TEST(Instances, CountsTheProgramByNameInAnyCase) {
     EXPECT_EQ(count_instances({"Korvane", "korvane", "KORVANE.EXE", "korvane-dev", "obs"}), 3u);
 }
@@ -116,7 +129,8 @@ TEST(SystemSummary, WithoutAnOBSFolder) {
     IsolatedHome home;
     auto lines = split_lines(system_summary({}));
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[0], "exe: installed program");
+    // The test program runs from the build folder it was built in.
+    EXPECT_EQ(lines[0], "exe: run from its build folder (not installed)");
     EXPECT_TRUE(lines[1].starts_with("korvane instances running: "));
     EXPECT_EQ(lines[2], "desktop session: at the computer");
     EXPECT_TRUE(lines[3].starts_with("free disk (settings folder): ")) << lines[3];
