@@ -180,6 +180,9 @@ TEST(QuickHands, TheDiagnosticsTabNamesTheReportItSaved) {
     ROAD_STEP(road, "report a problem", w.click(item("📤 Report a Problem…", "Popup")), w.last_error());
     ROAD_STEP(road, "where the report goes", w.wait_for_text("Writes a fresh report into the logs folder", 20s),
               "the Diagnostics tab does not say where the report goes");
+    // The App under test runs from its build folder, and the summary says it isn't installed.
+    ROAD_STEP(road, "run from the build folder", w.wait_for_text("exe: run from its build folder (not installed)", 20s),
+              "the summary does not say Korvane runs from its build folder");
     ROAD_STEP(road, "save the report", w.click(item("📂 Save Report & Open Logs Folder", "Settings")), w.last_error());
     ROAD_STEP(road, "the report named", w.wait_for_text("Latest report: ~/logs/diagnostic-report-", 20s),
               "the tab does not name the saved report");
