@@ -1,7 +1,7 @@
 #pragma once
 // One shot in file form: something a row can put on air. `ShotSettings` is everything a shot
-// carries that the in-memory shot keeps too; `ShotSpec` adds `names_at`, which files may hold
-// and the application never uses.
+// carries that the in-memory shot keeps too; `ShotSpec` adds `names_at`, the position of the
+// person a name band names (the in-memory shot holds that person by id).
 #include "json/json.h"
 #include "show_records/banner_look.h"
 #include "show_records/color.h"

@@ -465,6 +465,41 @@ TEST(ShowFilesOnTheApp, AFailedSaveKeepsTheOldFileAndTheShowStaysChanged) {
     EXPECT_TRUE(app.show_file_desk().show_has_unsaved_changes());
 }
 
+// A name band keeps the person it names across writing and opening the show: the file holds
+// the person by row and slot, as it holds every other reference between shots.
+TEST(ShowFilesOnTheApp, ANameBandNamesItsPersonAgainAfterTheShowIsWrittenAndOpened) {
+    Rig rig;
+    auto& show = rig.app->show();
+    const auto band = [](const char* name, std::optional<app::ShotId> person) {
+        auto made = app::Shot::make(name, show::SourceType::LowerThird, "");
+        made.band_of = person;
+        return made;
+    };
+    auto rows = show.layers;
+    while (rows.size() < 3) rows.push_back(app::Layer{});
+    rows[0].shots.push_back(app::Shot::make("Ana", show::SourceType::Camera, "dev0"));
+    rows[0].shots.push_back(app::Shot::make("Ben", show::SourceType::Camera, "dev1"));
+    rows[2].shots.push_back(band("Ben name", rows[0].shots[1].id));
+    rows[2].shots.push_back(band("Nobody's name", app::ShotId::new_v4()));
+    rows[2].shots.push_back(band("Loose words", std::nullopt));
+    show.set_layers(rows);
+
+    const auto document = rig.app->show_file_desk().project_file();
+    ASSERT_GE(document.layers.size(), 3u);
+    const auto& written = document.layers[2].shots;
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0].names_at, (std::optional<std::array<std::uint64_t, 2>>{{0, 1}}));
+    EXPECT_EQ(written[1].names_at, std::nullopt) << "a person no longer in the show";
+    EXPECT_EQ(written[2].names_at, std::nullopt);
+
+    rig.app->show_file_desk().apply_show_content(document, std::nullopt);
+    const auto& opened = rig.app->show().layers;
+    ASSERT_EQ(opened.at(2).shots.size(), 3u);
+    EXPECT_EQ(opened[2].shots[0].band_of, std::optional(opened[0].shots[1].id)) << "Ben's band follows Ben again";
+    EXPECT_EQ(opened[2].shots[1].band_of, std::nullopt);
+    EXPECT_EQ(opened[2].shots[2].band_of, std::nullopt);
+}
+
 TEST(ShowFilesOnTheApp, OpeningAppliesTheFileAndBadFilesLeaveTheShow) {
     test_support::TempDir root;
     Rig rig(folders_in(root.path()));

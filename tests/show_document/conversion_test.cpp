@@ -264,7 +264,8 @@ TEST_F(ShotMediaConversion, SavingStoresCacheAndBaseRelativeReferences) {
     // A round trip through the file form lands on the same file.
     shot.source_ref = (base / "b.mov").string();
     EXPECT_EQ(shot.to_spec(base).to_shot(base).source_ref, shot.source_ref);
-    // Non-media shots keep their reference as it is; names_at is never stored.
+    // Non-media shots keep their reference as it is; a lone shot has no names_at (only the whole
+    // show knows the positions it stores).
     auto camera = app::Shot::make("cam", show::SourceType::Camera, "/dev/video0");
     EXPECT_EQ(camera.to_spec(base).source_ref, "/dev/video0");
     EXPECT_EQ(camera.to_spec(base).names_at, std::nullopt);

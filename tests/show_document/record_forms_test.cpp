@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"ShotSpec", T, "{" SHOT_REQUIRED R"(,"backing":true,"band_hold":true})",
                    SHOT_HEAD SHOT_MIDDLE R"("backing":true,)" SHOT_TAIL_FIELDS R"(,"band_hold":true})"},
         RecordCase{"ShotSpec", T, "{" SHOT_REQUIRED R"(,"band_hold":false})", SHOT_HEAD SHOT_MIDDLE SHOT_TAIL},
-        // names_at is read, kept in the record and written back; the application never sets it.
+        // names_at is read, kept in the record and written back.
         RecordCase{"ShotSpec", T, "{" SHOT_REQUIRED R"(,"names_at":[3,0]})", SHOT_HEAD SHOT_MIDDLE R"("names_at":[3,0],)" SHOT_TAIL},
         RecordCase{"ShotSpec", V, "{" SHOT_REQUIRED R"(,"names_at":[-1,0]})", "invalid value: integer `-1`, expected u64"},
         RecordCase{"ShotSpec", V, "{" SHOT_REQUIRED R"(,"names_at":"x"})", R"(invalid type: string "x", expected an array of length 2)"},

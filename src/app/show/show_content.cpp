@@ -27,6 +27,34 @@ void copy_row_settings(const From& from, To& to) {
     to.role = from.role;
 }
 
+// A row's shots in their file form. A name band's person is stored by position, as every other
+// reference between shots is: the first shot in row and slot order with that id; a person no
+// longer in the show leaves the band unlinked.
+std::vector<show::ShotSpec> shot_specs_with_names_at(const Layer& layer, std::span<const Layer> layers,
+                                                     const show::media_refs::Storer& store) {
+    std::vector<show::ShotSpec> specs;
+    specs.reserve(layer.shots.size());
+    for (const Shot& shot : layer.shots) {
+        auto spec = shot.to_spec(store);
+        if (shot.band_of)
+            if (const auto person = find_shot(layers, *shot.band_of))
+                spec.names_at = std::array<std::uint64_t, 2>{person->row, person->index};
+        specs.push_back(std::move(spec));
+    }
+    return specs;
+}
+
+// Each band of the opened rows named again for the person its stored position holds.
+void link_name_bands(const show::ProjectFile& file, std::vector<Layer>& layers) {
+    for (std::size_t row = 0; row < file.layers.size() && row < layers.size(); ++row)
+        for (std::size_t index = 0; index < file.layers[row].shots.size() && index < layers[row].shots.size(); ++index) {
+            const auto& at = file.layers[row].shots[index].names_at;
+            if (!at) continue;
+            if (const Shot* person = shot_at(layers, show::ShotRef{(*at)[0], (*at)[1]}))
+                layers[row].shots[index].band_of = person->id;
+        }
+}
+
 }  // namespace
 
 show::ProjectFile build_project_file(const ShowContent& show, const std::optional<std::filesystem::path>& media_base) {
@@ -46,8 +74,7 @@ show::ProjectFile build_project_file(const ShowContentRefs& show, const std::opt
         show::LayerSpec spec;
         copy_row_settings(layer, spec);
         spec.shot_layer = layer.audio;
-        spec.shots.reserve(layer.shots.size());
-        for (const Shot& shot : layer.shots) spec.shots.push_back(shot.to_spec(store));
+        spec.shots = shot_specs_with_names_at(layer, show.layers, store);
         file.layers.push_back(std::move(spec));
     }
     for (const LayoutGroup& group : show.layout_groups)
@@ -84,6 +111,7 @@ OpenedShow open_project_file(const show::ProjectFile& file, const std::optional<
             layer.shots.push_back(shot.to_shot(media_base, &opened.refused_media));
         show.layers.push_back(std::move(layer));
     }
+    link_name_bands(file, show.layers);
     for (const show::LayoutShotSpec& group : file.layout_shots)
         show.layout_groups.push_back(group.to_group(show.layers));
     if (!file.cue_lists.empty()) {

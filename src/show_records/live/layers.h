@@ -100,7 +100,8 @@ struct Shot : show::ShotSettings {
 
     // The file form: media references of media shots stored as "cache:" and the path under the
     // cache folder, or relative to `base` when the file lies under it, else as they are
-    // (backslashes in a relative reference become slashes); `names_at` is never stored.
+    // (backslashes in a relative reference become slashes); `names_at` is left to the whole
+    // show's writer, which knows every shot's position.
     show::ShotSpec to_spec(const std::optional<std::filesystem::path>& base) const;
     // The same with the folders made ready once, for a whole show.
     show::ShotSpec to_spec(const show::media_refs::Storer& store) const;
