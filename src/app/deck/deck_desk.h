@@ -40,6 +40,7 @@ public:
     // Going live's commands; the replay buffer's start is noted before it is asked of OBS.
     virtual void start_stream() = 0;
     virtual void stop_stream() = 0;
+    virtual void start_recording() = 0;
     virtual void note_replay_buffer_start() = 0;
     // The guest room's commands.
     virtual void set_live_guests_mode(bool on) = 0;

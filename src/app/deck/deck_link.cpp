@@ -84,7 +84,7 @@ void DeckDesk::carry_out_deck_command(const DeckCommand& command) {
             } else if constexpr (std::is_same_v<T, c::Take>) staging_.take_pressed();
             else if constexpr (std::is_same_v<T, c::StartStream>) hooks_->start_stream();
             else if constexpr (std::is_same_v<T, c::StopStream>) hooks_->stop_stream();
-            else if constexpr (std::is_same_v<T, c::StartRecording>) with_handle([](obs::ObsHandle& h) { h.start_recording(); });
+            else if constexpr (std::is_same_v<T, c::StartRecording>) hooks_->start_recording();
             else if constexpr (std::is_same_v<T, c::StopRecording>) with_handle([](obs::ObsHandle& h) { h.stop_recording(); });
             else if constexpr (std::is_same_v<T, c::SaveReplay>) with_handle([](obs::ObsHandle& h) { h.save_replay(); });
             else if constexpr (std::is_same_v<T, c::StartReplayBuffer>) {

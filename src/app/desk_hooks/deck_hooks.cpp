@@ -49,6 +49,7 @@ public:
     }
     void start_stream() override { app_.going_live_desk().start_stream(); }
     void stop_stream() override { app_.going_live_desk().stop_stream(); }
+    void start_recording() override { app_.going_live_desk().start_recording(); }
     void note_replay_buffer_start() override { app_.going_live_desk().note_replay_buffer_start(); }
     void set_live_guests_mode(bool on) override { app_.guest_desk().set_live_guests_mode(on); }
     void spotlight_guest(const std::string& stream_id) override { app_.guest_desk().spotlight_guest(stream_id); }

@@ -113,6 +113,8 @@ public:
     void start_stream();
     void start_stream_with_keys(const KeyReads& read);
     void stop_stream();
+    // Start Record, refused while an OBS started again still shows its own Program.
+    void start_recording();
     void stop_site_outputs();
     std::optional<SitePlan> plan_site(const show::Destination& d, bool portrait, const KeyReads& read,
                                       std::string& failure);

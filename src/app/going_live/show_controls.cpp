@@ -6,6 +6,7 @@
 #include "app/cues/transport_keys.h"
 #include "app/desk_context.h"
 #include "app/going_live/outputs_cut.h"
+#include "app/texts.h"
 #include "app/app_state.h"
 #include "app/ui/show_control_column.h"
 #include "obs/obs_handle.h"
@@ -22,7 +23,7 @@ public:
         : desk_(desk), context_(context), live_(live) {}
     void start_stream() override { desk_.start_stream(); }
     void stop_stream() override { desk_.stop_stream(); }
-    void start_recording() override { with_handle([](obs::ObsHandle& h) { h.start_recording(); }); }
+    void start_recording() override { desk_.start_recording(); }
     void stop_recording() override { with_handle([](obs::ObsHandle& h) { h.stop_recording(); }); }
     void start_replay_buffer() override {
         live_.replay_buffer_started = context_.now();
@@ -51,6 +52,15 @@ private:
 
 }  // namespace
 
+void GoingLiveDesk::start_recording() {
+    if (hooks_->obs_view().putting_show_back) {
+        context_.set_status(texts::outputs_wait_for_show_status, true);
+        return;
+    }
+    if (auto* handle = context_.obs_control().handle()) handle->start_recording();
+    else context_.set_status("Not connected to OBS", true);
+}
+
 void GoingLiveDesk::draw_show_controls() {
     if (context_.mode() != AppMode::Show) return;
     Transport transport = hooks_->transport();
@@ -59,6 +69,7 @@ void GoingLiveDesk::draw_show_controls() {
     outputs.stream_starting = live_.stream_requested_at.has_value();
     outputs.stream_waits_for_keys = live_.stream_waits_for_keys.has_value();
     outputs.recording = hooks_->obs_view().recording;
+    outputs.waits_for_show = hooks_->obs_view().putting_show_back;
     outputs.replay_buffer_active = live_.replay_buffer_running;
     if (live_.outputs_cut) outputs.outputs_cut = outputs_cut_banner(*live_.outputs_cut);
     DeskColumnActions actions(*this, context_, live_);

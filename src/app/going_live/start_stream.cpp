@@ -76,6 +76,10 @@ void app::GoingLiveDesk::start_stream() {
         set_status(app::texts::stream_still_waits_for_keys, true);
         return;
     }
+    if (hooks_->obs_view().putting_show_back) {
+        set_status(app::texts::outputs_wait_for_show_status, true);
+        return;
+    }
     if (live_.destination_test) end_destination_test("Test stopped: Start Stream.");
     stop_site_outputs();
     merge_destination_keys();

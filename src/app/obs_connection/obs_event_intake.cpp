@@ -104,6 +104,8 @@ void app::ObsConnectionDesk::take_obs_login(std::uint16_t port, const std::strin
 
 void app::ObsConnectionDesk::scene_change_timed_out() {
     obs_.read_back_owed = true;
+    // The outputs never wait for ever on a resync that ran out of time.
+    obs_.putting_show_back = false;
     if (obs_.answering()) read_back_stagings();
 }
 

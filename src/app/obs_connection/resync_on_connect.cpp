@@ -46,12 +46,14 @@ void app::ObsConnectionDesk::resync_show_after_connect() {
     // A restarted Korvane finds its show still on air in the OBS that kept running: it takes
     // what OBS shows. (An OBS it started has nothing of the show on air.)
     const bool read_back = show_files_.take_on_air_read_back() && !launched_by_us;
+    obs_.putting_show_back = launched_by_us;
     obs::resync_after_connect(*handle, std::move(shots), staged_ids(model.program()), staged_ids(model.preview()),
                               launched_by_us, read_back);
 }
 
 bool app::ObsConnectionDesk::take_resync_event(obs::UiEvent& event) {
     if (!std::holds_alternative<obs::ui_event::LevelsRestored>(event)) return false;
+    obs_.putting_show_back = false;
     staging_.restore_program_levels();
     staging_.apply_master_level();
     hooks_.request_staging_push();

@@ -41,6 +41,8 @@ void stream_button(const ShowOutputs& outputs, ShowColumnActions& actions) {
         outlined_button(texts::stream_waits_for_keys, false, texts::stream_waits_for_keys_hover);
     } else if (outputs.stream_starting) {
         outlined_button("⏳ Starting…", false, "Waiting for OBS to go live.");
+    } else if (outputs.waits_for_show) {
+        outlined_button("🔴 Start Stream", false, texts::outputs_wait_for_show_hover);
     } else if (outlined_button("🔴 Start Stream", true,
                                "Streams to the ▭ destination switched on in Monitors > Preflight Checklist > "
                                "Streaming, or with OBS's own stream settings when there is none.")) {
@@ -51,6 +53,8 @@ void stream_button(const ShowOutputs& outputs, ShowColumnActions& actions) {
 void record_button(const ShowOutputs& outputs, ShowColumnActions& actions) {
     if (outputs.recording) {
         if (pulsing_button("⏹ Stop Record", {150, 48, 48}, {235, 80, 80})) actions.stop_recording();
+    } else if (outputs.waits_for_show) {
+        outlined_button("⏺ Start Record", false, texts::outputs_wait_for_show_hover);
     } else if (outlined_button("⏺ Start Record", true, nullptr)) {
         actions.start_recording();
     }
@@ -59,6 +63,12 @@ void record_button(const ShowOutputs& outputs, ShowColumnActions& actions) {
 // Under the buttons that start them again: the status row beside the indicators is often too
 // narrow to say it whole.
 void outputs_cut_notice(const ShowOutputs& outputs) {
+    if (outputs.waits_for_show) {
+        advance(4);
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + column_button_width);
+        ui::weak_text(texts::outputs_wait_for_show);
+        ImGui::PopTextWrapPos();
+    }
     if (!outputs.outputs_cut) return;
     advance(4);
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + column_button_width);
