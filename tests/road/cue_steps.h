@@ -11,6 +11,18 @@ inline void close_preflight_if_up(Road& road) {
     if (road.window().find(item("close window", "Preflight Checklist"))) road.window().click(item("close window", "Preflight Checklist"));
 }
 
+// In Show: the cue of this card put in Preview and taken, until its card says it is on air.
+inline void take_cue(Road& road, const std::string& card) {
+    auto& w = road.window();
+    ROAD_STEP(road, card + " to Preview", w.click(of_kind(card, "card")), w.last_error());
+    ROAD_STEP(road, "take " + card, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+    ROAD_STEP(road, card + " on air", test_support::eventually([&] {
+                  const auto drawn = w.find(of_kind(card, "card"));
+                  return drawn && drawn->value == "ON AIR";
+              }, 30s),
+              card + "'s card never said ON AIR");
+}
+
 // A cue made in Build: a new cue (all but the first), Full screen, and what goes in its Main.
 inline void make_cue(Road& road, int number, const std::string& kind, const std::string& media) {
     auto& w = road.window();

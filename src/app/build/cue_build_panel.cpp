@@ -122,6 +122,8 @@ void shot_face(CueBuildPanelState& state, BuildDesk& build, ShowModel& model, co
     const Shot copied = model.layers[sel.row].shots[sel.shot];
     Shot shot = copied;
     if (!state.snapshot || state.snapshot->id != shot.id) state.snapshot = shot;
+    // The shot as its editing began: an edit of it on air leaves this in its row for Program.
+    if (model.edit_snapshot_of() != shot.id) model.keep_edit_snapshot(shot);
     if (state.commits_for != shot.id) {
         state.commits = {};
         state.commits_for = shot.id;

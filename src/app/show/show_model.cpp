@@ -44,6 +44,11 @@ void ShowModel::supersede_on_air(const ShotId& live, const ShotId& copy) {
     superseded_shots_.insert(live);
 }
 
+bool ShowModel::on_air_copy_waits() const {
+    return std::any_of(on_air_copies_.begin(), on_air_copies_.end(),
+                       [&](const auto& entry) { return stage_when_created_.contains(entry.second); });
+}
+
 void ShowModel::prune_on_air_copies() {
     std::erase_if(on_air_copies_, [&](const auto& entry) {
         return !(program_.holds(entry.first) && !program_.holds(entry.second));
