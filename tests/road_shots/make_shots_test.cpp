@@ -2,6 +2,7 @@
 // changed and a title with typed words added to the layout and its words edited, each seen in
 // Korvane's own OBS and in its pictures; then saved, quit and opened again, with OBS holding them
 // again.
+#include "road/cue_steps.h"
 #include "road/layout_steps.h"
 #include "road/obs_inputs.h"
 #include "road/road_steps.h"
@@ -10,9 +11,33 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 using namespace road;
 using test_support::eventually;
+
+namespace {
+
+// What differs between two saved shows in their shots (each shot's place, name, kind and words),
+// their layouts' parts and their cues; empty when nothing does.
+std::string show_difference(const nlohmann::json& before, const nlohmann::json& after) {
+    const auto shots = [](const nlohmann::json& show) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& layer : show["content"].value("layers", nlohmann::json::array()))
+            for (const auto& shot : layer.value("shots", nlohmann::json::array()))
+                out.push_back({layer.value("name", ""), shot.value("name", ""), shot.value("source_type", ""),
+                               shot.value("source_ref", "").substr(0, 200), shot.value("source_ref", "").size()});
+        return out;
+    };
+    std::string text;
+    for (const auto& [what, a, b] : {std::tuple{"shots", shots(before), shots(after)},
+                                     std::tuple{"layouts", before["content"]["layout_shots"], after["content"]["layout_shots"]},
+                                     std::tuple{"cues", before["content"]["cue_lists"], after["content"]["cue_lists"]}})
+        if (a != b) text += fmt::format("{}: {} before, {} after\n", what, a.dump(), b.dump());
+    return text;
+}
+
+}  // namespace
 
 TEST(OperatorsRoad, MakesShotsOfEachKind) {
     Road road;
@@ -132,6 +157,67 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
                   return file && file->stem() == "Road Shots" && fs::exists(*file);
               }, 30s),
               "the show was never saved as Road Shots");
+
+    // The cue on air, and words pasted into its title that OBS can't draw: Apply is refused, and
+    // the show stays as it was through a TAKE and a save.
+    const auto saved_before = road.show_on_disk();
+    show_mode(road);
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(take_cue(road, "1 Cue 1"));
+    ROAD_STEP(road, "build mode on air", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    ROAD_STEP(road, "the cue on air in Build", w.click(of_kind("1 Cue 1", "card")), w.last_error());
+    ROAD_STEP(road, "the title's tile", w.click(of_kind("🔴 Good night", "part", "Build")), w.last_error());
+    if (!w.wait_for(item("🅰 Text", "picture_editors"), 5s))
+        ROAD_STEP(road, "its Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "its Text tab", w.click(item("🅰 Text", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "its words field", w.click(words_field), w.last_error());
+    w.key("ctrl+a");
+    const std::string too_long(1'048'579, 'x');
+    ROAD_STEP(road, "paste over-long words", w.paste(too_long), w.last_error());
+    ROAD_STEP(road, "the words pasted", eventually([&] {
+                  const auto field = w.find(words_field);
+                  return field && field->value.size() > 10'000;
+              }, 30s),
+              "the words field did not take the pasted words");
+    const auto logged_before = road.log().size();
+    ROAD_STEP(road, "apply them", w.click(item("✅ Apply", "picture_editors")), w.last_error());
+    const std::string refusal = "not sent to OBS: these words are more than OBS can draw (1048579 characters; at "
+                                "most 10000). Shorten them.";
+    ROAD_STEP(road, "refused", eventually([&] { return road.log().find(refusal, logged_before) != std::string::npos; }, 30s),
+              "the App never said the words were not sent:\n" + test_support::last_lines(road.log(), 20));
+    EXPECT_NE(road.log().find("Title \"Good night\" " + refusal, logged_before), std::string::npos)
+        << "the refusal names the title otherwise than its tile:\n" << test_support::last_lines(road.log(), 10);
+    // The words stay the operator's, in the tab, to shorten; nothing came into the show or left it.
+    EXPECT_FALSE(eventually([&] {
+        const auto field = w.find(words_field);
+        return !field || field->value.size() <= 10'000;
+    }, 3s)) << "the Text tab let go of the refused words";
+    if (w.find(item("✖ Cancel", "picture_editors"))) w.click(item("✖ Cancel", "picture_editors"));
+    const auto after_refusal = [&] { return road.log().substr(logged_before); };
+    show_mode(road);
+    if (HasFatalFailure()) return;
+    ROAD_STEP(road, "the cue to Preview again", w.click(of_kind("1 Cue 1", "card")), w.last_error());
+    ROAD_STEP(road, "no shot waits for OBS", !w.wait_for_text("still being created in OBS", 3s),
+              "a click on the cue says its shot is still being made");
+    ROAD_STEP(road, "take it again", w.click(of_kind("⏺ TAKE", "button")), w.last_error());
+    ROAD_STEP(road, "taken", !w.wait_for_text("still being created in OBS", 3s), "the TAKE waits for a shot being made");
+    ROAD_STEP(road, "no shot made or removed",
+              after_refusal().find("[released]") == std::string::npos && after_refusal().find("Removed") == std::string::npos,
+              after_refusal());
+    ROAD_STEP(road, "save after the refusal", file_menu(road, "💾 Save Show"), w.last_error());
+    std::string differs;
+    ROAD_STEP(road, "the show as it was", eventually([&] {
+                  differs = show_difference(saved_before, road.show_on_disk());
+                  return differs.empty();
+              }, 20s),
+              differs);
+    ROAD_STEP(road, "the words still in OBS", eventually([&] {
+                  for (auto& input : all_inputs(road))
+                      if (input["settings"].value("text", "") == "Good night") return true;
+                  return false;
+              }, 10s),
+              "OBS's title lost its words:" + described_inputs(road));
+
     const auto saved_shots = shot_names(road.show_on_disk());
     // Every shot as OBS holds it: the reopened show must bring each back the same.
     const auto shots_before = shots_in_obs(road);

@@ -142,6 +142,39 @@ TEST_F(Routing, ACopyTakesTheEditAndEverythingThatNamedTheLiveShot) {
     EXPECT_EQ(updates[0]->shot->source_ref, "Newer words");
 }
 
+// Words OBS can't draw make no copy: nothing would finish it, and its cue would wait on it. The
+// show stays as it was, and the next edit of the words makes the copy as ever.
+TEST_F(Routing, AnOnAirEditOBSWouldRefuseMakesNoCopy) {
+    auto title = add(0, "Big title", show::SourceType::Title, "Old words");
+    put_on_air(0, title.id);
+    put_in_preview(0, title.id);
+    model.add_rundown(app::Rundown{.name = "R", .cues = {app::Cue{.picks = {app::CuePick{app::CuePick::Kind::Shot, title.id}}}}});
+    model.select_shot(0, 0);
+    open_properties(0);
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = std::string(10'001, 'x'); });
+
+    ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
+    ASSERT_EQ(model.layers[0].shots.size(), 1u);
+    EXPECT_EQ(at(0, 0).id, title.id);
+    EXPECT_EQ(at(0, 0).source_ref, "Old words");  // the row keeps what is on air
+    EXPECT_EQ(model.rundowns[0].cues[0].picks[0].id, title.id);
+    EXPECT_TRUE(obs.calls_of("create_shot").empty());
+    EXPECT_TRUE(obs.calls_of("update_shot_sources").empty());
+    EXPECT_TRUE(model.on_air_copies().empty());
+    EXPECT_TRUE(model.stage_when_created().empty());
+    EXPECT_FALSE(model.released_shots().contains(title.id));
+    ASSERT_FALSE(services.statuses.empty());
+    EXPECT_EQ(services.statuses.back().text,
+              "Title \"Big title\" not sent to OBS: these words are more than OBS can draw (10001 characters; at most "
+              "10000). Shorten them.");
+    EXPECT_TRUE(services.statuses.back().error);
+
+    app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.source_ref = "New words"; });
+    ASSERT_TRUE(model.route_on_air_edit(at(0, 0)));
+    EXPECT_EQ(model.layers[0].shots.size(), 2u);
+    EXPECT_EQ(obs.calls_of("create_shot").size(), 1u);
+}
+
 TEST_F(Routing, AShotOfTheLiveGuestStageIsNeverRouted) {
     auto cam = add(0, "Stage", show::SourceType::Camera, "dev0");
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.stage_of = "host-pip:1"; });

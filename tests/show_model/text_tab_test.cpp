@@ -90,6 +90,38 @@ TEST_F(TextTab, ApplyStoresATitleWithThePreviewsBreaksAndKeepsAScrollingTextsSpe
     EXPECT_FALSE(model.text_tab_target());
 }
 
+// Words OBS can't draw leave the shot as it was, on air or not: the tab keeps them for the
+// operator to shorten, and the status line says why.
+TEST_F(TextTab, ApplyOfWordsOBSCantDrawLeavesTheShotAsItWas) {
+    for (const bool on_air : {false, true}) {
+        SCOPED_TRACE(on_air ? "on air" : "off air");
+        ShowFixture::SetUp();
+        services.statuses.clear();
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
+        const auto title = add(0, "Big title", show::SourceType::Title, "Good night");
+        if (on_air) put_on_air(0, title.id);
+        const auto before = at(0, 0);
+        app::open_in_text_tab(tab, model, app::TextTarget::shot_at(0, 0), 1920, 1080);
+        tab.words = std::string(1'048'579, 'x');
+
+        EXPECT_FALSE(app::apply_text_tab(tab, model, 100, measure));
+        EXPECT_TRUE(tab.words_refused);
+        EXPECT_EQ(tab.words.size(), 1'048'579u);
+        EXPECT_EQ(model.layers[0].shots.size(), 1u);
+        EXPECT_EQ(at(0, 0), before);
+        ASSERT_FALSE(services.statuses.empty());
+        EXPECT_EQ(services.statuses.back().text,
+                  "Title \"Big title\" not sent to OBS: these words are more than OBS can draw (1048579 characters; at "
+                  "most 10000). Shorten them.");
+        EXPECT_TRUE(services.statuses.back().error);
+
+        tab.words = "Good morning";
+        ASSERT_TRUE(app::apply_text_tab(tab, model, 1000, measure));
+        EXPECT_FALSE(tab.words_refused);
+        EXPECT_EQ(at(0, 0).source_ref, "Good morning");
+    }
+}
+
 TEST_F(TextTab, WordsFromAFileGoToTheTabALowerThirdOrADraftAndNeverPastApply) {
     using K = show::SourceType;
     add(0, "Title 1", K::Title, "before");

@@ -370,6 +370,15 @@ void RealWindow::key(const std::string& keys) { xdotool({"key", "--delay", "60",
 
 void RealWindow::type_fast(const std::string& text) { xdotool({"type", "--delay", "0", text}); }
 
+bool RealWindow::paste(const std::string& text) {
+    if (!put_on_clipboard(text)) {
+        last_error_ = "couldn't put the text on the clipboard (xclip)";
+        return false;
+    }
+    key("ctrl+v");
+    return true;
+}
+
 void RealWindow::tap(int button) { xdotool({"click", std::to_string(button)}); }
 
 bool RealWindow::answer_file_chooser(const std::string& title, const std::filesystem::path& file,

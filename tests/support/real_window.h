@@ -80,6 +80,9 @@ public:
     void key(const std::string& keys);
     // Typed at the X server's full speed, with no pause between the keys.
     void type_fast(const std::string& text);
+    // Put on the clipboard and pasted with Ctrl+V where the keyboard is; false when the clipboard
+    // could not be had.
+    bool paste(const std::string& text);
     // The desktop's file chooser (zenity's) titled `title`, answered as a person would: its location
     // typed (Ctrl+L), then Return. False when no such window comes up within the time.
     bool answer_file_chooser(const std::string& title, const std::filesystem::path& file,

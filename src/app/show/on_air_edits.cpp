@@ -4,6 +4,8 @@
 // scene's box while Program keeps the old one (the held-box path). Anything else is pushed to
 // OBS at once.
 #include "app/show/mask_pictures.h"
+#include "app/show/obs_shot_form.h"
+#include "obs/shots/input_kinds.h"
 #include "show_records/live/shot_names.h"
 #include "app/show/show_model.h"
 #include "base/saturating.h"
@@ -87,6 +89,14 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     const bool in_preview = is_in_preview(edited.id);
     const ShotId live_id = edited.id;
 
+    // A copy OBS would refuse is never made: nothing would finish it, and its cue would wait on it.
+    if (words_not_sent(edited)) {
+        const Shot refused = edited;  // `edited` may be the row's own shot
+        if (snapshot_counts) edit_layers()[row].shots[index] = *edit_snapshot_;
+        status(*words_not_sent(refused), true);  // named as the row names it now
+        return true;
+    }
+
     Shot copy = copy_shot(edited);
     copy.name = edited.name;
     copy.input_name = shot::input_name(copy.id, copy.name);
@@ -119,6 +129,15 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     status(copy.display_name(index) + (in_preview ? " is on air: the change is in Preview, to TAKE."
                                                   : " is on air: the change comes with its cue."));
     return true;
+}
+
+std::optional<std::string> ShowModel::words_not_sent(const Shot& shot) const {
+    auto ready = to_obs_shot(shot_for_obs(shot));
+    auto refusal = obs::words_refusal(ready);
+    if (!refusal) return std::nullopt;
+    // Named as its tile names it now, not by the words refused.
+    if (auto at = find_shot(shot.id)) ready.label = layers[at->first].shots[at->second].display_name(at->second);
+    return obs::words_not_sent_text(ready, *refusal);
 }
 
 void ShowModel::commit_shot_edit(const Shot& edited) {

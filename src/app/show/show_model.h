@@ -592,6 +592,8 @@ public:
     float staged_shot_level(const ShotId& id, float volume) const;
     std::vector<SceneSide> sides_for_shot_update(const Shot& shot, bool drop_held);
     void push_on_air_placement(const Shot& shot, const show::Placement& held);
+    // The status line's "… not sent to OBS: …" when OBS can't draw the shot's words; none when it can.
+    std::optional<std::string> words_not_sent(const Shot& shot) const;
 
     // ---- edits of shots that may be on air ----------------------------------------------
     bool route_on_air_edit(const Shot& edited);

@@ -87,6 +87,14 @@ std::optional<Shot> apply_text_tab(TextTab& tab, ShowModel& model, float line_wi
         into.show_chords = tab.scroll->show_chords;
     }
     tab.applied_key = text_change_key(tab);
+    tab.words_refused = false;
+    if (target->kind == TextTarget::Kind::Shot)
+        if (auto refused = model.words_not_sent(edited)) {
+            // The shot keeps the words OBS shows; the tab keeps the operator's to shorten.
+            tab.words_refused = true;
+            model.services().set_status(*refused, true);
+            return std::nullopt;
+        }
     if (target->kind == TextTarget::Kind::Draft) {
         model.update_draft_shot(std::move(edited));
         return std::nullopt;

@@ -26,6 +26,7 @@ struct TextTab {
     std::array<float, 2> canvas{1920.0f, 1080.0f};
     std::string applied_key;
     std::optional<show::ScrollSettings> scroll;  // present exactly for a scrolling-text shot
+    bool words_refused = false;  // the last Apply left the shot as it was: OBS can't draw the words
 
     // What the window keeps beside the copy.
     bool text_compact = false;  // set right before a compact call, cleared by it
@@ -66,6 +67,7 @@ std::string measured_text(const TextTab& tab);
 // breaks), the style and the scroll fields the tab edits go into the target's shot; speed and
 // looping stay the shot's. Answers a copy of the changed shot when the target was a shot (the
 // caller routes it to OBS); a draft is changed in place and answers none, as does a gone shot.
+// Words OBS can't draw leave the shot as it was: none, `words_refused`, the refusal on the status line.
 std::optional<Shot> apply_text_tab(TextTab& tab, ShowModel& model, float line_width, const TextMeasure& measure);
 // Drops the copy: the tab has nothing open.
 void close_text_tab(TextTab& tab, ShowModel& model);

@@ -101,7 +101,7 @@ void app::TitleDesk::apply_text_tab_copy() {
         return font->CalcTextSizeA(f, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
     };
     if (auto shot = app::apply_text_tab(tab, show_, m.line_width, measure)) show_.commit_shot_edit(*shot);
-    show_.mark_changed();
+    if (!tab.words_refused) show_.mark_changed();
 }
 
 namespace {
@@ -167,9 +167,9 @@ void app::TitleDesk::text_tab() {
     }
     if (ask.apply) {
         if (auto shot = app::apply_text_tab(tab, show, ask.line_width, ask.measure)) show.commit_shot_edit(*shot);
-        show.mark_changed();
+        if (!tab.words_refused) show.mark_changed();
     }
-    if ((ask.apply || ask.cancel) && !facts.compact) {
+    if ((ask.cancel || (ask.apply && !tab.words_refused)) && !facts.compact) {
         app::close_text_tab(tab, show);
         const auto& sel = show.selection();
         if (sel.is_shot() && sel.row < show.layers.size() && sel.shot < show.layers[sel.row].shots.size())
