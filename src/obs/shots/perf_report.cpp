@@ -9,4 +9,9 @@ void report_time(const UiEventSender& events, const char* what, const std::strin
         events.send(ui_event::Log{"[perf] " + std::string(what) + " '" + name + "' took " + std::to_string(ms) + "ms"});
 }
 
+void report_time(const UiEventSender& events, const char* what, const ObsShot& shot,
+                 std::chrono::steady_clock::time_point since) {
+    report_time(events, what, shot.said_name(), since);
+}
+
 }  // namespace obs

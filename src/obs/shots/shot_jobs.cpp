@@ -156,7 +156,7 @@ void create_shot(ObsHandle& obs, ObsShot shot, std::optional<ItemId> existing_it
                              auto existing = co_await existing_input_names(*client);
                              co_await run_shot_build(*client, events, *ledger, shot, existing_item_a, kind, canvas,
                                                      mic_kind, existing);
-                             report_time(events, "create_shot", shot.name, started);
+                             report_time(events, "create_shot", shot, started);
                          },
                          obs.options().long_scene_job_limit});
 }

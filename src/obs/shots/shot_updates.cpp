@@ -151,7 +151,7 @@ asio::awaitable<void> run_one_update(ObsHandle& obs, std::shared_ptr<obsws::Clie
         ledger->forget(shot.id);
         events.send(ui_event::Error{"update shot '" + shot.said_name() + "': " + pushed.error().text()});
     }
-    report_time(events, "update_shot", shot.name, started);
+    report_time(events, "update_shot", shot, started);
 }
 
 // Gives the shot's turn back when its task ends early (an exception, the runtime stopped), so
@@ -217,7 +217,7 @@ asio::awaitable<std::optional<ObsShot>> run_shot_update(std::shared_ptr<obsws::C
     } else {
         events.send(ui_event::Error{"update shot '" + shot.said_name() + "': " + pushed.error().text()});
     }
-    report_time(events, "update_shot", shot.name, started);
+    report_time(events, "update_shot", shot, started);
     co_return held;
 }
 
