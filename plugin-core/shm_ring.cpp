@@ -148,6 +148,22 @@ std::expected<std::string, std::string> ring_path(std::string_view feed, std::st
     return *folder + "/" + ring_file_name(user_part(std::getenv("USER"), std::getenv("USERNAME")), token, feed);
 }
 
+std::size_t rings_under_tokens(const std::string& folder, std::string_view feed) {
+    const std::string prefix = "korvane-" + user_part(std::getenv("USER"), std::getenv("USERNAME")) + "-";
+    const std::string suffix = "-" + std::string(feed) + ".ring";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::size_t found = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) continue;
+        const auto token = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (ring_token_part(token) == token) ++found;
+    }
+    ::closedir(dir);
+    return found;
+}
+
 std::size_t remove_abandoned_rings(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;

@@ -72,6 +72,9 @@ std::string private_folder_path(const char* xdg_runtime_dir, const char* tmpdir,
 std::expected<std::string, std::string> ensure_private_folder();
 // The ring file of `feed` in the private folder, of the OBS that `token` names.
 std::expected<std::string, std::string> ring_path(std::string_view feed, std::string_view token = {});
+// How many ring files of `feed` in `folder` carry a token in their name (an OBS that Korvane
+// started writes its rings under one).
+std::size_t rings_under_tokens(const std::string& folder, std::string_view feed);
 // Removes the ring files in `folder` whose writer process has ended (a killed OBS can't remove
 // its own); files of running writers, and anything else, stay. How many went.
 std::size_t remove_abandoned_rings(const std::string& folder);

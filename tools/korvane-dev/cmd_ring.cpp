@@ -8,6 +8,8 @@
 #include "video_feeds/ring_frame.h"
 #include "video_feeds/shm_ring.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -20,6 +22,18 @@ constexpr const char* ring_usage =
     "usage: korvane-dev ring read FEED [--png FILE] [--token T] | ring watch FEED [--frames N] [--jpeg FILE] "
     "[--token T]   (FEED: preview, program, portrait_a, portrait_b; T: the token of one OBS's rings, as Korvane asks "
     "for them)\n";
+
+// Why no frame of `feed` could be had: without a token, the feeds of an OBS that Korvane started
+// run under one, and the plain name finds none of them; else `why`.
+std::string no_feed_text(const std::string& feed, const std::string& token, const std::string& why) {
+    if (token.empty())
+        if (auto folder = shm_ring::ensure_private_folder())
+            if (const auto under = shm_ring::rings_under_tokens(*folder, feed); under > 0)
+                return fmt::format("ring: the {} feed needs its token: Korvane's OBS writes its feeds under one ({} "
+                                   "found here). Give it with --token T",
+                                   feed, under);
+    return why;
+}
 
 int read_ring(const std::vector<std::string>& args) {
     std::string feed, png, token;
@@ -50,7 +64,8 @@ int read_ring(const std::vector<std::string>& args) {
     }
     auto reader = shm_ring::RingReader::open(*path);
     if (!reader) {
-        std::fprintf(stderr, "ring: no %s feed is running (%s)\n", feed.c_str(), reader.error().c_str());
+        const auto running = fmt::format("ring: no {} feed is running ({})", feed, reader.error());
+        std::fprintf(stderr, "%s\n", no_feed_text(feed, token, running).c_str());
         return 1;
     }
     // A frame may be in the writer's hands for a moment, or not published yet.
@@ -134,7 +149,8 @@ int watch_ring(const std::vector<std::string>& args) {
         std::this_thread::sleep_for(std::chrono::milliseconds(33));
     }
     if (taken < frames) {
-        std::fprintf(stderr, "ring: the %s feed gave %u of %u frames\n", feed.c_str(), taken, frames);
+        const auto gave = fmt::format("ring: the {} feed gave {} of {} frames", feed, taken, frames);
+        std::fprintf(stderr, "%s\n", (taken == 0 ? no_feed_text(feed, token, gave) : gave).c_str());
         return 1;
     }
     if (!jpeg.empty()) {
