@@ -126,6 +126,7 @@ public:
 
     // Read access for panels and tests.
     const app::StatusLine& status() const { return status_; }
+    const app::StatusLine& status_line() const override { return status_; }
     const settings::AppSettings& settings() const override { return settings_; }
     app::ShowModel& show() { return *show_; }
     const app::ShowModel& show() const override { return *show_; }

@@ -19,6 +19,7 @@ namespace app {
 
 class ObsControl;
 class ShowModel;
+struct StatusLine;
 
 class DeskContext {
 public:
@@ -27,6 +28,8 @@ public:
     // The status line: every outcome an operator should see goes here.
     virtual void set_status(std::string text, bool is_error) = 0;
     void say(std::string text) { set_status(std::move(text), false); }
+    // The status line as it stands, to read.
+    virtual const StatusLine& status_line() const = 0;
 
     virtual const settings::AppSettings& settings() const = 0;
     // The settings for an immediate change, followed by save_settings().

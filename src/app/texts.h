@@ -85,6 +85,10 @@ inline constexpr const char* nothing_to_stream_to =
 // The keyring while the App's secrets wait for it.
 inline constexpr const char* keyring_waiting =
     "Waiting for the keyring: it may be locked and asking for its password in a window of its own.";
+// The wait over: the keyring answered, or stayed locked (its prompt cancelled).
+inline constexpr const char* keyring_answered = "The keyring answered.";
+inline constexpr const char* keyring_stayed_locked =
+    "The keyring stayed locked: its password wasn't given, and the keys it holds show ⚠ keyring locked.";
 inline constexpr const char* key_waits = "⏳ waiting for the keyring";
 inline constexpr const char* key_waits_hover =
     "The keyring hasn't answered yet. If it asks for its password, answer it, and this carries on.";

@@ -5,6 +5,7 @@
 #include "app/going_live/stream_health_rows.h"
 #include "app/onboarding/open_link.h"
 #include "destinations/platforms.h"
+#include "platform/credentials.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,11 @@ TEST(DestinationsList, KeyCellsTilesAndTheFoldOfTheOtherSites) {
     EXPECT_FALSE(app::destination_key_cells(korvane::Uuid::new_v4(), list, cache)) << "a removed destination has no row";
 
     EXPECT_EQ(app::tile_facts(youtube.id, list, cache, false)->tooltip, "My channel: no key yet");
+    // A key the keyring couldn't read is named on the tile as on the key row.
+    const app::UnreadKeys locked{{destinations::key_name(youtube.id, false), std::string(credentials::keyring_locked_text)}};
+    EXPECT_EQ(app::tile_facts(youtube.id, list, cache, false, locked)->tooltip, "My channel: ⚠ keyring locked");
+    const app::UnreadKeys unanswered{{destinations::key_name(youtube.id, false), "no answer"}};
+    EXPECT_EQ(app::tile_facts(youtube.id, list, cache, false, unanswered)->tooltip, "My channel: ⚠ keyring didn't answer");
     EXPECT_EQ(app::tile_facts(youtube.id, list, keys_of({{&youtube, false}}), true)->tooltip,
               "My channel · tested ready");
     EXPECT_EQ(app::tile_facts(StreamPlatform::Kick, list, cache, false)->tooltip, "Kick: not set up yet. Click to set it up.");

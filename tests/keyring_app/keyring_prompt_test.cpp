@@ -422,12 +422,22 @@ TEST_F(KeyringThatPromptsWithAKey, ALockedKeyringIsNoMissingKeyAndIsAskedAgain) 
     timed_frame({"Local"});
     std::optional<std::string> window;
     ASSERT_TRUE(timed_frames_until([&] { return (window = keyring.prompt()).has_value(); }, 60s)) << "no unlock prompt";
+    ASSERT_TRUE(timed_frames_until([&] { return said(app::texts::keyring_waiting); }));
     keyring.dismiss(*window);
     ASSERT_TRUE(timed_frames_until([&] { return ui.drawn.find(app::texts::key_locked) != nullptr; }, 60s))
         << "the row doesn't say the keyring is locked";
     EXPECT_EQ(ui.drawn.find("⚠ no key"), nullptr) << "a key the locked keyring holds is called missing";
     EXPECT_EQ(ui.drawn.find("Add key", "button"), nullptr);
     EXPECT_NE(ui.drawn.find("Change", "button"), nullptr);
+    // The site's tile and the status line say it as the row does; the wait is over.
+    const auto* tile = ui.drawn.find("Local", "tile");
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->hover, "Local: ⚠ keyring locked");
+    EXPECT_TRUE(timed_frames_until([&] {
+        const auto* shown = app::shown_status(app->status(), app->now());
+        return !shown || shown->text != app::texts::keyring_waiting;
+    })) << "the status line still says the keyring is waiting";
+    EXPECT_TRUE(said(app::texts::keyring_stayed_locked));
 
     // Unlocked meanwhile: the keyring is asked again, with nothing done in the window, and the
     // key is there.

@@ -83,7 +83,7 @@ std::optional<KeyCells> destination_key_cells(const SiteEntry& entry, const std:
 }
 
 std::optional<TileFacts> tile_facts(const SiteEntry& entry, const std::vector<show::Destination>& list,
-                                    const KeyCache& cache, bool ready) {
+                                    const KeyCache& cache, bool ready, const UnreadKeys& unread) {
     if (const auto* platform = std::get_if<show::StreamPlatform>(&entry)) {
         TileFacts facts{std::string(destinations::platform_defaults(*platform).display_name), *platform, false, false, {}};
         facts.tooltip = fmt::format("{}: not set up yet. Click to set it up.", facts.name);
@@ -93,7 +93,12 @@ std::optional<TileFacts> tile_facts(const SiteEntry& entry, const std::vector<sh
     if (!d) return std::nullopt;
     const bool has_key = (d->landscape && cache.contains(destinations::key_name(d->id, false))) ||
                          (d->portrait && cache.contains(destinations::key_name(d->id, true)));
-    TileFacts facts{d->name, d->platform, true, ready, has_key ? d->name : fmt::format("{}: no key yet", d->name)};
+    std::string missing = "no key yet";
+    for (const bool portrait : {false, true})
+        if (auto trouble = unread.find(destinations::key_name(d->id, portrait));
+            (portrait ? d->portrait : d->landscape) && trouble != unread.end())
+            missing = unread_key_text(trouble->second);
+    TileFacts facts{d->name, d->platform, true, ready, has_key ? d->name : fmt::format("{}: {}", d->name, missing)};
     if (ready) facts.tooltip = fmt::format("{} · tested ready", facts.tooltip);
     return facts;
 }

@@ -69,8 +69,9 @@ struct TileFacts {
     bool ready = false;
     std::string tooltip;
 };
+// A site without a key the keyring could read says why, as its key row does ("⚠ keyring locked").
 std::optional<TileFacts> tile_facts(const SiteEntry& entry, const std::vector<show::Destination>& list,
-                                    const KeyCache& cache, bool ready);
+                                    const KeyCache& cache, bool ready, const UnreadKeys& unread = {});
 
 // Unfolded: the operator's choice once made, else while nothing is selected.
 bool other_sites_unfolded(const std::optional<bool>& choice, bool any_selected);

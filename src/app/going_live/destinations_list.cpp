@@ -58,7 +58,7 @@ bool site_tile(app::GoingLiveDesk& desk, const app::SiteEntry& entry, const app:
     const auto& live = desk.going_live();
     const auto* id = std::get_if<korvane::Uuid>(&entry);
     const bool ready = id && live.ready_destinations.contains(*id);
-    const auto facts = app::tile_facts(entry, desk.settings().destinations, cache, ready);
+    const auto facts = app::tile_facts(entry, desk.settings().destinations, cache, ready, live.unread_keys);
     if (!facts) return false;
     const bool opened = entry_is(entry, live.selected_destination);
     const std::string tile_id = id ? id->to_string() : facts->name;
