@@ -11,7 +11,10 @@
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace test_support;
 using namespace std::chrono_literals;
@@ -29,6 +32,27 @@ std::map<pid_t, std::string> korvanes(const KorvaneWithObs& k) {
     return found;
 }
 
+// The log of every start of this home, the part rotated away at a start included.
+std::string whole_log(const KorvaneWithObs& k) {
+    const auto rotated = k.logs / "app.log.1";
+    return (std::filesystem::exists(rotated) ? read_file(rotated) : std::string()) + k.log();
+}
+
+bool logged(const KorvaneWithObs& k, const std::string& line, std::size_t times, std::chrono::seconds limit) {
+    return eventually([&] { return KorvaneWithObs::count(whole_log(k), line) >= times; }, limit);
+}
+
+// Whether a Korvane could take this home's lock now. A killed process lets go of its files only
+// once its last thread has ended, which can be well after its main thread is a zombie.
+bool lock_free(const KorvaneWithObs& k) {
+    const auto file = k.home.path() / ".local/share/korvane/korvane.lock";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
 }  // namespace
 
 TEST(OneKorvanePerUser, ASecondStartHandsOverACrashedOneIsTakenOverAndAKilledOneRefusesNothing) {
@@ -42,7 +66,7 @@ TEST(OneKorvanePerUser, ASecondStartHandsOverACrashedOneIsTakenOverAndAKilledOne
     } sweep{k};
     k.start();
     ASSERT_FALSE(gui_test::wait_for_window(gui_test::untitled_title, k.xvfb.display()).empty());
-    ASSERT_TRUE(k.wait_for_line(korvane_connected, 1, 150s)) << k.log();
+    ASSERT_TRUE(logged(k, korvane_connected, 1, 150s)) << whole_log(k);
     const auto obs_pid = private_obs::running_pid();
     ASSERT_TRUE(obs_pid);
     const auto recovery = k.home.path() / ".local/share/korvane/recovery.json";
@@ -61,10 +85,10 @@ TEST(OneKorvanePerUser, ASecondStartHandsOverACrashedOneIsTakenOverAndAKilledOne
               std::string::npos)
         << second.err;
     EXPECT_TRUE(k.wait_for_line("window: another start of Korvane brought this window to the front", 1, 10s))
-        << k.log();
+        << whole_log(k);
     EXPECT_TRUE(process::is_running(*k.korvane)) << "the first Korvane must keep running";
-    EXPECT_EQ(KorvaneWithObs::count(k.log(), korvane_session_start), 1u) << "the second start wrote to the log:\n" << k.log();
-    EXPECT_EQ(KorvaneWithObs::count(k.log(), korvane_connected), 1u) << k.log();
+    EXPECT_EQ(KorvaneWithObs::count(whole_log(k), korvane_session_start), 1u) << "the second start wrote to the log:\n" << whole_log(k);
+    EXPECT_EQ(KorvaneWithObs::count(whole_log(k), korvane_connected), 1u) << whole_log(k);
     EXPECT_EQ(private_obs::running_pid(), obs_pid) << "the second start touched OBS";
     EXPECT_EQ(std::filesystem::exists(recovery), had_recovery);
 
@@ -73,8 +97,8 @@ TEST(OneKorvanePerUser, ASecondStartHandsOverACrashedOneIsTakenOverAndAKilledOne
     ::kill(*k.korvane, SIGSEGV);
     ASSERT_TRUE(process::wait_for(*k.korvane, 30s)) << "the crashed Korvane never ended";
     k.korvane.reset();
-    ASSERT_TRUE(k.wait_for_line(korvane_session_start, 2, 30s)) << "the panic hook's new instance never started:\n" << k.log();
-    ASSERT_TRUE(k.wait_for_line(korvane_connected, 2, 150s)) << k.log();
+    ASSERT_TRUE(logged(k, korvane_session_start, 2, 30s)) << "the panic hook's new instance never started:\n" << whole_log(k);
+    ASSERT_TRUE(logged(k, korvane_connected, 2, 150s)) << whole_log(k);
     auto running = korvanes(k);
     ASSERT_EQ(running.size(), 1u);
     const pid_t recovered = running.begin()->first;
@@ -82,9 +106,9 @@ TEST(OneKorvanePerUser, ASecondStartHandsOverACrashedOneIsTakenOverAndAKilledOne
 
     // Killed outright: the next start is not refused.
     ::kill(recovered, SIGKILL);
-    EXPECT_TRUE(eventually([&] { return korvanes(k).empty(); }, 10s));
+    EXPECT_TRUE(eventually([&] { return lock_free(k); }, 10s)) << "the killed Korvane's lock stayed";
     k.start();
-    ASSERT_TRUE(k.wait_for_line(korvane_session_start, 3, 30s)) << "the start after a kill was refused:\n" << k.log();
-    EXPECT_TRUE(k.wait_for_line(korvane_connected, 3, 150s)) << k.log();
+    ASSERT_TRUE(logged(k, korvane_session_start, 3, 30s)) << "the start after a kill was refused:\n" << whole_log(k);
+    EXPECT_TRUE(logged(k, korvane_connected, 3, 150s)) << whole_log(k);
     EXPECT_TRUE(process::is_running(*k.korvane));
 }
