@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-
-#include <fstream>
+#include <sys/wait.h>
 
 using namespace test_support;
 using namespace std::chrono_literals;
@@ -32,12 +31,13 @@ TEST(ObsHarness, AnOBSThatCrashedIsReportedOnceWithWhereItStopped) {
     ObsInstance obs;
     ASSERT_EQ(::kill(obs.pid(), SIGSEGV), 0);
     const auto pid = std::to_string(obs.pid());
-    // Left unreaped (a zombie) for the report to find, once its core is written.
+    // Left unreaped for the report to find, once its core is written. The main thread shows as a
+    // zombie while OBS's other threads are still ending, which on a loaded machine takes a while:
+    // wait until the whole process can be reaped, without reaping it.
     ASSERT_TRUE(eventually([&] {
-        std::ifstream stat("/proc/" + pid + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        return line.find(") Z ") != std::string::npos;
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(obs.pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == obs.pid();
     }, 60s));
 
     testing::internal::CaptureStderr();
