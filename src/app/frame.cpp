@@ -237,6 +237,15 @@ void App::focus_hook() {
     bool focused = host_ ? host_->focused() : true;
     // The desktop's file picker had the keyboard: it comes back to the window once it closes.
     if (app::picker_closed_since_asked() && !focused && host_) host_->take_focus();
+    // A press on the window is the operator at it, whichever window the desktop gave the keyboard
+    // last (a page's browser window that came up): it takes the focus, or a menu it opens would
+    // close at once, the window being out of focus.
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool pressed = io.MouseClicked[ImGuiMouseButton_Left] || io.MouseClicked[ImGuiMouseButton_Right];
+    if (!focused && host_ && pressed && ImGui::IsMousePosValid(&io.MousePos)) {
+        host_->take_focus();
+        focused = true;
+    }
     if (focused && !frame_.focused && settings_.private_obs) services_.obs->show_obs_window(false);
     frame_.focused = focused;
 }

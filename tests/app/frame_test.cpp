@@ -384,6 +384,25 @@ TEST(AutoConnect, RegainingTheFocusHidesObsOnce) {
     EXPECT_EQ(std::count(rig.calls->begin(), rig.calls->end(), "hide_obs_window"), 1);
 }
 
+// A page's browser window came up in front: a press on Korvane's window takes the focus back, so
+// the menu it opens stays open. Without a press the focus is left where the desktop put it.
+TEST(AutoConnect, APressOnTheWindowTakesTheFocusBack) {
+    Headless ui;
+    Rig rig;
+    ui.frame(*rig.app);
+    rig.host.is_focused = false;
+    ui.frame(*rig.app);
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.host.focus_requests, 0);
+    auto& io = ImGui::GetIO();
+    io.MousePos = ImVec2(20, 10);
+    io.MouseDown[ImGuiMouseButton_Left] = true;
+    ui.frame(*rig.app);
+    io.MouseDown[ImGuiMouseButton_Left] = false;
+    ui.frame(*rig.app);
+    EXPECT_EQ(rig.host.focus_requests, 1);
+}
+
 TEST(Construction, FillsTheConnectionFormAndNotesACrashStart) {
     Rig rig({}, {"--recovered-from-crash"});
     EXPECT_EQ(rig.app->obs_connection_desk().obs_view().obs_host_text, "localhost");
