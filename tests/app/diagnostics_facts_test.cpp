@@ -35,7 +35,8 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
     rig.set_rows_with_shots(std::move(rows));
     auto& show = rig.app->show();
     // A group of three places: one holds a shot, one a placeholder, one nothing. Two cues show
-    // it, so its two empty places count twice.
+    // it and the second picks the placeholder itself too: it counts each time a cue reaches it,
+    // and the place that holds nothing waits for no kind, so it is no empty place.
     const app::Shot& waiting = show.layers[0].shots[1];
     app::edit_shot_copy(show, waiting.id, [&](app::Shot& edited) { edited.box_wants = show::SourceType::Camera; });
     app::LayoutGroup group;
@@ -50,6 +51,7 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
         cue.picks = {{app::CuePick::Kind::Group, group.id}};
         rundown.cues.push_back(cue);
     }
+    rundown.cues[1].picks.push_back({app::CuePick::Kind::Shot, waiting.id});
     show.set_rundowns({rundown});
     show.set_monitoring_off(true);  // the mixer listens to Preview
     rig.app->picture_desk().set_portrait_monitor_open(true);
@@ -57,7 +59,7 @@ TEST(DiagnosticsFacts, TheShowMixerAndRoomLinesSayWhatTheAppHolds) {
 
     const std::string summary = rig.app->diagnostics_desk().diagnostics_summary();
     EXPECT_EQ(line_starting(summary, "show shape:"),
-              "show shape: 1 rundown(s) with 2 cue(s), 1 group(s), 4 empty place(s), 0 song run(s), 9:16 view open");
+              "show shape: 1 rundown(s) with 2 cue(s), 1 group(s), 3 empty place(s), 0 song run(s), 9:16 view open");
     EXPECT_TRUE(line_starting(summary, "obs monitoring device:").ends_with("mixer listens to Preview"))
         << line_starting(summary, "obs monitoring device:");
     EXPECT_EQ(line_starting(summary, "companion plugin:"),

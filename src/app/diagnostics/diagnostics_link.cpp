@@ -29,20 +29,24 @@ bool not_blank(const std::optional<std::string>& text) {
     return text && text->find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
-// The layout groups' places the cues show with nothing in them yet (no shot, or a placeholder),
-// counted cue by cue.
+// The placeholders the cues show, picked themselves or through a layout group's part, counted
+// once for every time a cue reaches one.
 std::size_t empty_places_of_cues(const app::ShowModel& show) {
     std::size_t count = 0;
+    const auto waits = [&](const app::ShotId& id) {
+        const app::Shot* shot = show.shot_by_id(id);
+        return shot && shot->box_wants;
+    };
     for (const auto& rundown : show.rundowns)
         for (const auto& cue : rundown.cues)
             for (const auto& pick : cue.picks) {
-                if (pick.kind != app::CuePick::Kind::Group) continue;
+                if (pick.kind == app::CuePick::Kind::Shot) {
+                    count += waits(pick.id) ? 1 : 0;
+                    continue;
+                }
                 const auto group = std::ranges::find(show.layout_groups, pick.id, &app::LayoutGroup::id);
                 if (group == show.layout_groups.end()) continue;
-                for (const auto& part : group->parts) {
-                    const app::Shot* shot = part.shot ? show.shot_by_id(*part.shot) : nullptr;
-                    if (!shot || shot->box_wants) ++count;
-                }
+                for (const auto& part : group->parts) count += part.shot && waits(*part.shot) ? 1 : 0;
             }
     return count;
 }
