@@ -212,6 +212,7 @@ TEST_F(NameBands, OpeningAShowFindsItsBandRowsAndPlacesItsBands) {
     const auto person = app::Shot::make("Cam", show::SourceType::Camera, "dev0");
     auto band = app::Shot::make("Ana", show::SourceType::Title, "Ana");
     band.placement = Placement::Fullscreen{};
+    band.title_style.font_size = 500;
     rows[0].shots.push_back(person);
     rows[2].shots.push_back(band);
     model.set_layers(rows);
@@ -225,6 +226,11 @@ TEST_F(NameBands, OpeningAShowFindsItsBandRowsAndPlacesItsBands) {
     EXPECT_EQ(model.structure_start(), std::optional<std::size_t>(2));
     EXPECT_EQ(at(2, 0).band_of, std::optional(person.id)) << "the group's name band names its part's shot";
     expect_custom(at(2, 0).placement, 0.29f, 0.91f, 0.42f, 0.09f);
+    EXPECT_EQ(at(2, 0).title_style.font_size, 78u) << "moved, its words fit 80 % of its 0.09 of 1080";
+    // A band already in its place keeps its size.
+    app::edit_shot_copy(model, band.id, [](app::Shot& edited) { edited.title_style.font_size = 500; });
+    model.settle_name_bands_after_open();
+    EXPECT_EQ(at(2, 0).title_style.font_size, 500u);
 
     // A show without band rows has none, whatever the show before it had.
     model.set_layers({app::Layer{}});

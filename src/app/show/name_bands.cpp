@@ -113,6 +113,13 @@ std::optional<show::Placement> ShowModel::follow_band(Shot& band) const {
     return placement;
 }
 
+std::uint32_t ShowModel::band_text_size(std::uint32_t size, const show::Placement& at) const {
+    const auto canvas = obs_->canvas_size();
+    const float band_h = show::normalised_rect(at, canvas.width, canvas.height).h;
+    const float most = std::max(0.8f * canvas.height * band_h, 8.0f);
+    return saturating::round_clamped<std::uint32_t>(std::min(static_cast<float>(size), most), 8, 400);
+}
+
 void ShowModel::settle_name_bands_after_open() {
     structure_start_.reset();
     for (std::size_t row = 0; row < layers.size(); ++row)
@@ -139,6 +146,7 @@ void ShowModel::settle_name_bands_after_open() {
             Shot placed = shot;
             if (const auto moved = follow_band(placed)) {
                 shot.placement = *moved;
+                shot.title_style.font_size = band_text_size(shot.title_style.font_size, *moved);
                 changed = true;
             }
         }

@@ -198,10 +198,7 @@ void ShowModel::apply_shot_change(const Shot& edited, bool sync) {
 
     // A name band stays under the person whose name it shows.
     if (auto candidate = name_band_placement(shot); candidate && show::placement_moved(*candidate, shot.placement)) {
-        const auto canvas = obs_->canvas_size();
-        const float n = show::normalised_rect(*candidate, canvas.width, canvas.height).h;
-        const float size = std::min(static_cast<float>(shot.title_style.font_size), std::max(0.8f * canvas.height * n, 8.0f));
-        const auto font = saturating::round_clamped<std::uint32_t>(size, 8, 400);
+        const auto font = band_text_size(shot.title_style.font_size, *candidate);
         shot.placement = *candidate;
         shot.title_style.font_size = font;
         if (Shot* in_row = edit_shot_by_id(shot.id)) {

@@ -679,6 +679,9 @@ public:
     std::optional<show::Placement> name_band_placement(const Shot& band) const;
     // Re-places a band under its person; the new placement only when it moved.
     std::optional<show::Placement> follow_band(Shot& band) const;
+    // A band's text size once it sits `at`: never more than 80 % of the band's height on the
+    // canvas (at least 8), held within 8 and 400.
+    std::uint32_t band_text_size(std::uint32_t size, const show::Placement& at) const;
     // After a show opens: where its name-band rows begin, each group's name band naming the
     // part's shot again, and the bands that follow a person placed under them.
     void settle_name_bands_after_open();
