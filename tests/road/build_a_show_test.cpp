@@ -1,6 +1,7 @@
 // The first road: a new operator connects, makes a show, names it, builds it and closes the window
 // three ways, and is asked about an unsaved change when reopening it, in Korvane's real window with
 // its own OBS and the real pointer and keyboard.
+#include "obs_inputs.h"
 #include "road_steps.h"
 
 #include "support/eventually.h"
@@ -70,6 +71,9 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     ROAD_STEP(road, "main's kinds put away", w.wait_gone(of_kind("Video", "selectable", "Popup"), 10s),
               "Escape left the kinds' menu up");
 
+    // Every shot as OBS holds it: the reopened show must bring each back the same.
+    const auto shots_before = shots_in_obs(road);
+
     // The close dialog: Cancel and Escape keep the window, Save and close saves and quits.
     ROAD_STEP(road, "close dialog", close_dialog_up(road), "Ctrl+Q with unsaved changes brought no close dialog");
     ROAD_STEP(road, "close: cancel", w.click(item("Cancel", "Save this show before closing")), w.last_error());
@@ -83,8 +87,11 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     ROAD_STEP(road, "close: save and close", w.click(item("Save and close", "Save this show before closing")),
               w.last_error());
     ROAD_STEP(road, "quit", road.ended_within(60s), "Korvane did not end after Save and close");
-    ROAD_STEP(road, "saved on quit", has(shot_names(road.show_on_disk()), "Main"),
-              "the saved show has no Main shot");
+    const auto saved_shots = shot_names(road.show_on_disk());
+    ROAD_STEP(road, "saved on quit", has(saved_shots, "Main"), "the saved show has no Main shot");
+    const auto saved_picks = cue_picks_on_disk(road.show_on_disk());
+    ROAD_STEP(road, "the cue saved", saved_picks.size() == 1 && saved_picks[0]["shots"] == nlohmann::json{"Main"},
+              "the saved show's cues should be one that picks Main: " + saved_picks.dump());
 
     // Reopened: the show comes back from the Pre-show window with its Main part.
     road.stop();
@@ -96,6 +103,20 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     put_away_preflight(road);
     ROAD_STEP(road, "build mode after reopening", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
     ROAD_STEP(road, "reopened", w.wait_for(of_kind("Choose… ▾", "chip", "Build"), 60s), "the reopened show has no Main part");
+    // What was reopened is the show saved: its shots and cues in the file, each shot back in OBS
+    // as it was, each cue staging its shots from its card.
+    ROAD_STEP(road, "the shots on disk", shot_names(road.show_on_disk()) == saved_shots,
+              "the reopened show's file no longer names the shots it was saved with");
+    const auto reopened_picks = cue_picks_on_disk(road.show_on_disk());
+    ROAD_STEP(road, "the cues on disk", reopened_picks == saved_picks,
+              "the reopened show's cues differ from those saved:\n  saved:    " + saved_picks.dump() +
+                  "\n  reopened: " + reopened_picks.dump());
+    nlohmann::json shots_after;
+    ROAD_STEP(road, "every shot back in OBS as it was",
+              eventually([&] { return (shots_after = shots_in_obs(road)) == shots_before; }, 60s),
+              "the reopened show's shots in OBS differ from those it was saved with:\n  before: " + shots_before.dump() +
+                  "\n  after:  " + shots_after.dump());
+    ASSERT_NO_FATAL_FAILURE(every_cue_stages(road, picks_with_inputs(saved_picks, shots_before), "after reopening"));
 
     // Reopening with a change unsaved asks first: Escape and Cancel keep the change and the file,
     // Save changes writes it, Go back to the saved show drops it.

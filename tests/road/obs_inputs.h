@@ -192,3 +192,117 @@ inline double distance_to_clip(Road& road, const std::string& source, const fs::
 }
 
 }  // namespace road
+
+namespace road {
+
+// The name a shot's own input carries after " — " ("shot-1a2b3c4d — Title"), or nothing for an
+// input that is not a shot's own (its band, its views, its portrait copy).
+inline std::optional<std::string> shot_of_input(const std::string& input) {
+    constexpr std::size_t id_end = 5 + 8;  // "shot-" and the short id
+    if (!obs::is_shot_input_name(input) || input.size() < id_end) return std::nullopt;
+    if (input.size() == id_end) return std::string();
+    const std::string dash = " — ";
+    if (input.compare(id_end, dash.size(), dash) != 0) return std::nullopt;
+    return input.substr(id_end + dash.size());
+}
+
+// Each cue of the show file, rundown by rundown, with the names of the shots it picks, sorted: a
+// shot by its row and place, a layout group by the shots of its parts.
+inline nlohmann::json cue_picks_on_disk(const nlohmann::json& show) {
+    nlohmann::json cues = nlohmann::json::array();
+    if (!show.is_object() || !show.contains("content")) return cues;
+    const auto& content = show["content"];
+    const auto layers = content.value("layers", nlohmann::json::array());
+    const auto groups = content.value("layout_shots", nlohmann::json::array());
+    const auto shot_at = [&](const nlohmann::json& ref) -> std::string {
+        if (!ref.is_array() || ref.size() != 2) return "(no shot: " + ref.dump() + ")";
+        const std::size_t row = ref[0], place = ref[1];
+        if (row >= layers.size()) return "(no row " + ref.dump() + ")";
+        const auto shots = layers[row].value("shots", nlohmann::json::array());
+        return place < shots.size() ? shots[place].value("name", "") : "(no shot " + ref.dump() + ")";
+    };
+    for (const auto& list : content.value("cue_lists", nlohmann::json::array()))
+        for (const auto& cue : list.value("cues", nlohmann::json::array())) {
+            std::vector<std::string> picks;
+            for (const auto& pick : cue.value("items", nlohmann::json::array())) {
+                if (pick.contains("Shot")) picks.push_back(shot_at(pick["Shot"]));
+                if (!pick.contains("Group")) continue;
+                const std::size_t group = pick["Group"];
+                if (group >= groups.size()) {
+                    picks.push_back("(no group " + pick.dump() + ")");
+                    continue;
+                }
+                for (const auto& part : groups[group].value("parts", nlohmann::json::array()))
+                    if (part.contains("shot") && !part["shot"].is_null()) picks.push_back(shot_at(part["shot"]));
+            }
+            std::ranges::sort(picks);
+            cues.push_back({{"rundown", list.value("name", "")}, {"cue", cue.value("name", "")}, {"shots", picks}});
+        }
+    return cues;
+}
+
+// The shots whose own inputs a scene of OBS shows (its enabled items), by name, sorted.
+inline std::vector<std::string> shots_shown_in(Road& road, const std::string& scene) {
+    std::vector<std::string> shown;
+    const auto items = road.obs().call("GetSceneItemList", {{"sceneName", scene}});
+    for (const auto& item : items["sceneItems"])
+        if (item.value("sceneItemEnabled", false))
+            if (auto shot = shot_of_input(item.value("sourceName", ""))) shown.push_back(*shot);
+    std::ranges::sort(shown);
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    return shown;
+}
+
+// The cue's card (its number and name), clicked, puts the cue in Preview, where OBS's Preview scene
+// comes to show exactly these shots; `seen` says what it showed last.
+inline bool cue_stages(Road& road, const std::string& card, const std::vector<std::string>& shots, std::string& seen) {
+    auto& w = road.window();
+    if (!w.click(of_kind(card, "card"))) {
+        seen = w.last_error();
+        return false;
+    }
+    return test_support::eventually([&] {
+        try {
+            const auto drawn = w.find(of_kind(card, "card"));
+            const std::string scene = road.obs().call("GetCurrentPreviewScene")["currentPreviewSceneName"];
+            const auto shown = shots_shown_in(road, scene);
+            seen = fmt::format("the card says {}, Preview ({}) shows {}", drawn ? drawn->value : "nothing", scene,
+                               nlohmann::json(shown).dump());
+            // EDITED: in Preview too, the cue Build edits.
+            return drawn && (drawn->value == "PREVIEW" || drawn->value == "EDITED") && shown == shots;
+        } catch (const std::exception& e) {
+            seen = e.what();
+            return false;
+        }
+    }, 30s);
+}
+
+// The picks of each cue, keeping only the shots with an input of their own in these (as
+// shots_in_obs gives them): a box left to choose has none.
+inline nlohmann::json picks_with_inputs(nlohmann::json picks, const nlohmann::json& shots) {
+    for (auto& cue : picks) {
+        nlohmann::json kept = nlohmann::json::array();
+        for (const auto& shot : cue["shots"])
+            for (const auto& [key, held] : shots.items())
+                if (key.ends_with(" — " + shot.get<std::string>())) {
+                    kept.push_back(shot);
+                    break;
+                }
+        cue["shots"] = kept;
+    }
+    return picks;
+}
+
+// Each cue of these picks (as cue_picks_on_disk reads them) staged from its card in turn, OBS's
+// Preview showing what it picks. Cards are numbered in their rundown from 1.
+inline void every_cue_stages(Road& road, const nlohmann::json& picks, const std::string& when) {
+    std::map<std::string, int> numbers;
+    for (const auto& cue : picks) {
+        const std::string card = fmt::format("{} {}", ++numbers[cue["rundown"]], cue["cue"].get<std::string>());
+        std::string seen;
+        ROAD_STEP(road, card + " staged " + when, cue_stages(road, card, cue["shots"], seen),
+                  card + " should put " + cue["shots"].dump() + " in Preview: " + seen);
+    }
+}
+
+}  // namespace road

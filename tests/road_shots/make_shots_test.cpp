@@ -219,9 +219,14 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
               "OBS's title lost its words:" + described_inputs(road));
 
     const auto saved_shots = shot_names(road.show_on_disk());
-    // Every shot as OBS holds it: the reopened show must bring each back the same.
+    // Every shot as OBS holds it, and what each cue picks, in the file and as its card stages it
+    // in OBS: the reopened show must bring each back the same.
     const auto shots_before = shots_in_obs(road);
     ASSERT_EQ(shots_before.size(), 2u) << shots_before.dump(1);
+    const auto picks_before = cue_picks_on_disk(road.show_on_disk());
+    ASSERT_FALSE(picks_before.empty()) << "the saved show has no cue";
+    ASSERT_EQ(picks_before[0]["shots"].size(), 2u) << "the cue does not pick the video and the title: " << picks_before.dump();
+    ASSERT_NO_FATAL_FAILURE(every_cue_stages(road, picks_before, "before quitting"));
     w.key("ctrl+q");
     if (w.wait_for(item("Save and close", "Save this show before closing"), 5s))
         w.click(item("Save and close", "Save this show before closing"));
@@ -256,6 +261,10 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
     ROAD_STEP(road, "every shot back in OBS as it was", eventually([&] { return (shots_after = shots_in_obs(road)) == shots_before; }, 60s),
               "the reopened show's shots in OBS differ from those it was saved with:\n  before: " + shots_before.dump() +
                   "\n  after:  " + shots_after.dump());
+    const auto picks_after = cue_picks_on_disk(road.show_on_disk());
+    ROAD_STEP(road, "the cues' picks on disk", picks_after == picks_before,
+              "the reopened show's cues pick other shots:\n  before: " + picks_before.dump() + "\n  after:  " + picks_after.dump());
+    ASSERT_NO_FATAL_FAILURE(every_cue_stages(road, picks_before, "after reopening"));
     const auto reopened_video = input_playing(road, "test video.mp4");
     ASSERT_TRUE(reopened_video);
     EXPECT_TRUE(eventually([&] { return (off_by = distance_to_clip(road, (*reopened_video)["name"], clip)) < 20; }, 30s))
