@@ -56,6 +56,7 @@ std::optional<fs::path> file_of(const std::string& address) {
 }
 
 constexpr const char* folder_prefix = "page";
+constexpr int browser_starts = 2;  // a browser that ends before its window shows gets one more
 constexpr const char* class_prefix = "korvane-page";
 
 bool process_exists(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
@@ -269,42 +270,58 @@ korvane::Result<PageHost::Page> PageHost::launch(const PageWanted& wanted, std::
         }
         if (sound_door_) options.env["PULSE_SERVER"] = sound_door_->address;
     }
-    options.fds_at = {{3, page.devtools->browser_end()}, {4, page.devtools->browser_end()}};
     options.env["DISPLAY"] = page.display.name;
     options.parent_death_signal = SIGTERM;
     options.quiet = true;
     options.stdin_null = true;
+    // A browser that ends by itself before its window shows is started once more, as a page
+    // that stops later is: a start starved of processor time may not last; a broken browser
+    // ends again.
+    for (int start = 1;; ++start) {
+        const auto started = start_browser(page, options, browser.window_class);
+        if (started.shown) break;
+        if (!started.ended || start >= browser_starts) {
+            end(page);
+            return korvane::fail(started.why);
+        }
+        process::stop_group(page.pid, SIGTERM, std::chrono::seconds(3));
+        page.pid = -1;
+        page.devtools = std::make_shared<DevTools>();
+        if (!page.devtools->ready()) {
+            end(page);
+            return korvane::fail("can't make the pipe to the page's browser");
+        }
+    }
+    page.window.display = page.display.name;
+    page.window.window_class = browser.window_class;
+    if (page.sink) page.window.sound = page.sink->monitor();
+    page.window.no_sound = no_sound;
+    // The page's address goes to it only now, over the pipe: never on a command line.
+    if (auto shown = show(page, wanted.address); !shown) {
+        end(page);
+        return korvane::fail(shown.error());
+    }
+    return page;
+}
+
+PageHost::BrowserStart PageHost::start_browser(Page& page, process::SpawnOptions& options,
+                                               const std::string& window_class) const {
+    options.fds_at = {{3, page.devtools->browser_end()}, {4, page.devtools->browser_end()}};
     auto pid = process::spawn(options);
     page.devtools->browser_started();
-    if (!pid) {
-        end(page);
-        return korvane::fail("can't start the browser (" + std::string(browser_program) + "): " + pid.error());
-    }
+    if (!pid) return {.why = "can't start the browser (" + std::string(browser_program) + "): " + pid.error()};
     page.pid = *pid;
-
-    auto until = std::chrono::steady_clock::now() + window_wait_;
+    const auto until = std::chrono::steady_clock::now() + window_wait_;
     while (true) {
-        if (auto window = find_page_window(page.display.name, browser.window_class)) {
-            page.window.display = page.display.name;
+        if (auto window = find_page_window(page.display.name, window_class)) {
             page.window.id = *window;
-            page.window.window_class = browser.window_class;
-            if (page.sink) page.window.sound = page.sink->monitor();
-            page.window.no_sound = no_sound;
-            // The page's address goes to it only now, over the pipe: never on a command line.
-            if (auto shown = show(page, wanted.address); !shown) {
-                end(page);
-                return korvane::fail(shown.error());
-            }
-            return page;
+            return {.shown = true};
         }
-        if (!process::is_running(page.pid)) {
-            end(page);
-            return korvane::fail("the browser ended before it showed the page");
-        }
-        if (std::chrono::steady_clock::now() >= until) {
-            end(page);
-            return korvane::fail("the browser showed no window for the page");
-        }
+        // How it ended says why, where it wrote nothing anyone reads (a crash, a refused display).
+        if (const auto status = process::wait_for(page.pid, std::chrono::milliseconds(0)))
+            return {.ended = true,
+                    .why = fmt::format("the browser ended before it showed the page ({})", process::ended_how(*status))};
+        if (std::chrono::steady_clock::now() >= until) return {.why = "the browser showed no window for the page"};
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }

@@ -12,6 +12,7 @@
 #include "page_host/page_sound.h"
 #include "page_host/page_user.h"
 #include "page_host/page_windows.h"
+#include "process/child_process.h"
 
 #include <sys/types.h>
 
@@ -107,6 +108,14 @@ private:
     // A sink or display handed on goes with the page, or is ended here when none starts.
     korvane::Result<Page> launch(const PageWanted& wanted, std::uint64_t number, std::optional<PageSink> sink = {},
                                  std::optional<PageDisplay> display = {});
+    // How a start of a page's browser went: its window shown, or why not.
+    struct BrowserStart {
+        bool shown = false;
+        bool ended = false;  // by itself, before its window showed
+        std::string why{};
+    };
+    // Starts the page's browser on a pipe of the page's own and waits for its window.
+    BrowserStart start_browser(Page& page, process::SpawnOptions& options, const std::string& window_class) const;
     void sweep_left_behind() const;
     static void end(Page& page);
     // Sends the page to the address: a file goes as a copy of its own, made whole first.

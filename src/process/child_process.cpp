@@ -1,6 +1,7 @@
 #include "process/child_process.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
@@ -156,6 +157,14 @@ bool is_running(pid_t pid) {
     if (::kill(pid, 0) != 0) return false;
     int status = 0;
     return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+std::string ended_how(int wait_status) {
+    if (WIFSIGNALED(wait_status)) {
+        const char* name = sigabbrev_np(WTERMSIG(wait_status));
+        return name ? fmt::format("signal SIG{}", name) : fmt::format("signal {}", WTERMSIG(wait_status));
+    }
+    return fmt::format("exit code {}", WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : wait_status);
 }
 
 korvane::Result<std::string> capture_output(const std::vector<std::string>& argv,

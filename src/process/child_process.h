@@ -47,6 +47,9 @@ std::optional<int> stop(pid_t pid, int signal, std::chrono::milliseconds grace);
 // Whether the process still runs (and is not a zombie of ours).
 bool is_running(pid_t pid);
 
+// How a child ended, from its wait status: "exit code 1", "signal SIGSEGV".
+std::string ended_how(int wait_status);
+
 // Runs a program to its end and answers its standard output (exit status ignored).
 korvane::Result<std::string> capture_output(const std::vector<std::string>& argv,
                                             std::chrono::milliseconds limit = std::chrono::seconds(20));

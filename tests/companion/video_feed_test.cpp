@@ -223,20 +223,29 @@ TEST(CompanionVideoFeeds, TheDevToolRefusesBadFeedArguments) {
 TEST(CompanionVideoFeeds, TheBrowserCheckShowsItsPageInKorvanesOwnWindowWhereItCan) {
     auto& obs = ObsInstance::shared_with_companion();
     OwnSoundServer sound;
-    // PATHs each of which lacks one program: links to the others only; and one whose Chromium
-    // ends at once, as a broken one does.
-    TempDir without_chromium, without_xvfb, broken_chromium;
-    for (const char* program : {"Xvfb", "pactl"}) {
-        fs::create_symlink(fs::path("/usr/bin") / program, without_chromium / program);
-        fs::create_symlink(fs::path("/usr/bin") / program, broken_chromium / program);
-    }
+    // PATHs each of which lacks one program: links to the others only; and ones whose Chromium
+    // ends at once, as a broken one does, crashes, or ends at its first start only, as one
+    // starved of processor time may.
+    TempDir without_chromium, without_xvfb, broken_chromium, crashing_chromium, once_ending_chromium;
+    for (const char* program : {"Xvfb", "pactl"})
+        for (const TempDir* folder : {&without_chromium, &broken_chromium, &crashing_chromium, &once_ending_chromium})
+            fs::create_symlink(fs::path("/usr/bin") / program, *folder / program);
     for (const char* program : {"chromium", "pactl"}) fs::create_symlink(fs::path("/usr/bin") / program, without_xvfb / program);
     std::ofstream(broken_chromium / "chromium") << "#!/bin/sh\nexit 1\n";
+    std::ofstream(crashing_chromium / "chromium") << "#!/bin/sh\nkill -SEGV $$\n";
+    // Its first start leaves a mark (the pages' user may write there) and ends; the next is
+    // Chromium. (Its PATH holds only the programs above.)
+    const auto starts = once_ending_chromium / "starts";
+    fs::create_directory(starts);
+    fs::permissions(starts, fs::perms::all);
+    std::ofstream(once_ending_chromium / "chromium")
+        << "#!/bin/sh\n/bin/mkdir " << (starts / "first").string() << " 2>/dev/null && exit 1\nexec /usr/bin/chromium \"$@\"\n";
     // Run as root, the pages' browser runs as a user of its own, which must reach these programs.
     const auto everyone_runs = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(broken_chromium / "chromium", everyone_runs);
-    for (const TempDir* folder : {&without_chromium, &without_xvfb, &broken_chromium})
+    for (const TempDir* folder : {&broken_chromium, &crashing_chromium, &once_ending_chromium})
+        fs::permissions(*folder / "chromium", everyone_runs);
+    for (const TempDir* folder : {&without_chromium, &without_xvfb, &broken_chromium, &crashing_chromium, &once_ending_chromium})
         fs::permissions(folder->path(), everyone_runs);
     const std::string no_sound_server = "unix:" + (without_xvfb / "no-such-socket").string();
     struct Case {
@@ -254,7 +263,12 @@ TEST(CompanionVideoFeeds, TheBrowserCheckShowsItsPageInKorvanesOwnWindowWhereItC
         {"without Xvfb", {{"PATH", without_xvfb.path().string()}}, 1,
          obs::nowhere_to_show_verdict({"this computer has no Xvfb (Debian's xvfb package)"})},
         {"with a Chromium that ends at once", {{"PATH", broken_chromium.path().string()}}, 1,
-         obs::pages_not_showing_verdict("the browser ended before it showed the page")},
+         obs::pages_not_showing_verdict("the browser ended before it showed the page (exit code 1)")},
+        {"with a Chromium that ends at its first start",
+         {{"PATH", once_ending_chromium.path().string()}, {"PULSE_SERVER", sound.address()}}, 0,
+         std::string(obs::page_host_verdict)},
+        {"with a Chromium that crashes at once", {{"PATH", crashing_chromium.path().string()}}, 1,
+         obs::pages_not_showing_verdict("the browser ended before it showed the page (signal SIGSEGV)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
