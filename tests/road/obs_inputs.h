@@ -268,8 +268,10 @@ inline bool cue_stages(Road& road, const std::string& card, const std::vector<st
             const auto shown = shots_shown_in(road, scene);
             seen = fmt::format("the card says {}, Preview ({}) shows {}", drawn ? drawn->value : "nothing", scene,
                                nlohmann::json(shown).dump());
-            // EDITED: in Preview too, the cue Build edits.
-            return drawn && (drawn->value == "PREVIEW" || drawn->value == "EDITED") && shown == shots;
+            // In Preview the card says PREVIEW, or EDITED for the cue Build edits, or ON AIR for
+            // the cue Program shows too.
+            const bool staged = drawn && (drawn->value == "PREVIEW" || drawn->value == "EDITED" || drawn->value == "ON AIR");
+            return staged && shown == shots;
         } catch (const std::exception& e) {
             seen = e.what();
             return false;
