@@ -151,6 +151,14 @@ inline void empty_show(Road& road, const std::string& name) {
     save_show_as(road, name);
 }
 
+// An empty show as empty_show makes it, and its own folder in the media folder.
+inline fs::path empty_show_with_media(Road& road, const std::string& name) {
+    empty_show(road, name);
+    const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / name;
+    fs::create_directories(media);
+    return media;
+}
+
 // A page script that plays a 440 Hz tone for as long as the page shows.
 inline constexpr const char* tone_script =
     "const c=new AudioContext();const o=c.createOscillator();o.frequency.value=440;"
@@ -181,6 +189,30 @@ private:
     int port_ = 0;
     std::thread thread_;
 };
+
+// The cue's card names what the cue holds, no longer "black" (the cue takes what was built in it).
+inline void cue_filled(Road& road, int number) {
+    const auto card = fmt::format("{} Cue {}", number, number);
+    std::string hover;
+    ROAD_STEP(road, card + " filled", test_support::eventually([&] {
+                  const auto drawn = road.window().find(of_kind(card, "card"));
+                  hover = drawn ? drawn->hover : std::string("no card");
+                  return drawn && hover.find(": black.") == std::string::npos;
+              }, 30s),
+              "the card says " + hover);
+}
+
+// Build: a part added to the cue being built, made a web page of `page`.
+inline void add_web_page_part(Road& road, const std::string& page) {
+    auto& w = road.window();
+    ROAD_STEP(road, "add a part for the page", add_part(road, "Image or color"), w.last_error());
+    ROAD_STEP(road, "the part's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "its kind", w.click(of_kind("draft_type_combo", "combo", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "a web page", w.click(item("Guest / Web Page", "Combo_00")), w.last_error());
+    ROAD_STEP(road, "its address field", w.click(of_kind("Page URL:", "field", "picture_editors")), w.last_error());
+    w.type(page);
+    ROAD_STEP(road, "create the page", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
+}
 
 // OBS's picture of a source now (a PNG, as text), empty while OBS has none.
 inline std::string picture_of(Road& road, const std::string& source) {

@@ -64,18 +64,6 @@ std::optional<OnAir> on_air_now(Road& road, std::string& seen) {
     }
 }
 
-// The cue's card names what the cue holds, no longer "black" (the cue takes what was built in it).
-void cue_filled(Road& road, int number) {
-    const auto card = fmt::format("{} Cue {}", number, number);
-    std::string hover;
-    ROAD_STEP(road, card + " filled", eventually([&] {
-                  const auto drawn = road.window().find(of_kind(card, "card"));
-                  hover = drawn ? drawn->hover : std::string("no card");
-                  return drawn && hover.find(": black.") == std::string::npos;
-              }, 30s),
-              "the card says " + hover);
-}
-
 // OBS's windows put beside Korvane's, as an operator moves a monitor off the desk's buttons.
 void move_aside(Road& road, pid_t obs) {
     auto windows = process::capture_output(
@@ -221,13 +209,8 @@ void three_cues_in_show(Road& road, const std::string& show_name, const std::str
 
     make_cue(road, 3, "Video", "Tone video");
     if (::testing::Test::HasFatalFailure()) return;
-    ROAD_STEP(road, "add a part for the page", add_part(road, "Image or color"), w.last_error());
-    ROAD_STEP(road, "the part's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "its kind", w.click(of_kind("draft_type_combo", "combo", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "a web page", w.click(item("Guest / Web Page", "Combo_00")), w.last_error());
-    ROAD_STEP(road, "its address field", w.click(of_kind("Page URL:", "field", "picture_editors")), w.last_error());
-    w.type(page);
-    ROAD_STEP(road, "create the page", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());
+    add_web_page_part(road, page);
+    if (::testing::Test::HasFatalFailure()) return;
     ROAD_STEP(road, "the web page in OBS", eventually([&] { return page_captures(road) == 2; }, 60s),
               "OBS has no capture of the web page; its inputs:" + described_inputs(road));
     ROAD_STEP(road, "the page made", eventually([&] { return !w.find_text("Still creating"); }, 30s),
@@ -442,11 +425,8 @@ TEST(OperatorsRoad, EachCueTakenInTurnIsWhatProgramShows) {
 TEST(OperatorsRoad, ObsKilledFourTimesAndKorvaneCrashedStillAgreeWithTheCards) {
     Road road;
     auto& w = road.window();
-    const std::string show_name = "Road Crash Loop";
-    empty_show(road, show_name);
+    const auto media = empty_show_with_media(road, "Road Crash Loop");
     if (HasFatalFailure()) return;
-    const fs::path media = fs::path(road.settings()["media_folder"].get<std::string>()) / show_name;
-    fs::create_directories(media);
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=640x360", "-frames:v", "1"}, media / "Red card.png");
     library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=640x360", "-frames:v", "1"}, media / "Blue card.png");
     if (HasFatalFailure()) return;
