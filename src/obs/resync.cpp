@@ -12,6 +12,7 @@
 #include "obs/shots/settings_push.h"
 #include "obs/shots/sound.h"
 #include "obs/stagings_read_back.h"
+#include "obs/wake_signal.h"
 #include "obsws/client.h"
 
 #include <fmt/format.h>
@@ -181,6 +182,31 @@ asio::awaitable<void> apply_visibility(obsws::Client& client, const std::vector<
     }
 }
 
+// OBS restores its saved Program, which can show a staged clip that the resync then takes off: it
+// stops that clip at a video frame of its own, on a busy machine after a restart asked later. A
+// staged clip is started once OBS has it showing (on air where it is on Program), and again
+// until two reads half a second apart find it playing: at most 6 s.
+asio::awaitable<void> play_staged_clip(obsws::Client& client, const ObsShot& shot, bool on_program) {
+    int playing_reads = 0;
+    bool started = false;
+    for (int read = 0; read < 12 && playing_reads < 2; ++read) {
+        if (read > 0) co_await sleep_for(std::chrono::milliseconds(500));
+        json where = {{"sourceName", shot.input_name}};
+        auto shown = co_await client.call("GetSourceActive", std::move(where));
+        if (!shown) co_return;
+        if (!shown->value("videoShowing", false) || shown->value("videoActive", false) != on_program) continue;
+        json input = {{"inputName", shot.input_name}};
+        auto status = co_await client.call("GetMediaInputStatus", std::move(input));
+        const bool playing = status && status->value("mediaState", "") == "OBS_MEDIA_STATE_PLAYING";
+        playing_reads = started && playing ? playing_reads + 1 : 0;
+        if (started && playing) continue;
+        co_await reset_playhead(client, shot);
+        started = true;
+    }
+    // Never shown where OBS was to have it: restarted all the same, as a TAKE would.
+    if (!started) co_await reset_playhead(client, shot);
+}
+
 std::optional<std::string> microphone_kind(const InputKinds& kinds) {
     auto it = kinds.find(InputRole::Microphone);
     if (it == kinds.end()) return std::nullopt;
@@ -208,7 +234,7 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         for (const auto& entry : entries)
             if (entry.enabled) shown.insert(entry);
     };
-    std::vector<const ObsShot*> staged_media;
+    std::vector<std::pair<const ObsShot*, bool>> staged_media;  // each with whether it is on Program
 
     for (auto& shot : in.shots) {
         // A page of the page host runs again with this OBS first: its capture and sound inputs
@@ -258,7 +284,7 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
                     co_await apply_visibility(*client, entries);
                     note_shown(entries);
                 }
-                if (plays_media_file(shot)) staged_media.push_back(&shot);
+                if (plays_media_file(shot)) staged_media.emplace_back(&shot, on_program);
             } else if (in.launched_by_us) {
                 auto entries = scene_item_entries(shot, in.program_is_b, false, false, true);
                 co_await apply_visibility(*client, entries);
@@ -299,7 +325,7 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         // again, from its in point as a TAKE starts it. OBS starts a clip only while its scene is
         // shown, and Preview showed the Program scene through the cut: the clip waiting in Preview
         // is started once Preview is back, from its in point as staging it does.
-        for (const auto* shot : staged_media) co_await reset_playhead(*client, *shot);
+        for (const auto& [shot, on_program] : staged_media) co_await play_staged_clip(*client, *shot, on_program);
     }
 
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
