@@ -60,9 +60,10 @@ struct ObsView {
     bool streaming = false;
     bool recording = false;
     // An OBS Korvane started again shows the Program it saved itself, which can be another cue
-    // than the one on air: Start Stream and Start Record wait until the resync has put the show
-    // back (or ran out of time, or the connection ended).
+    // than the one on air: Start Stream and Start Record wait while it connects and until the
+    // resync has put the show back (or ran out of time, or the connection ended).
     bool putting_show_back = false;
+    bool outputs_wait() const { return connecting || putting_show_back; }
     // Tools › "Rehearse with on-air rules": Program counts as on air without a stream or a
     // recording. Not kept between runs.
     bool rehearse_on_air_rules = false;

@@ -104,9 +104,10 @@ inline constexpr const char* stream_still_waits_for_keys = "Start Stream is stil
 inline constexpr const char* test_waits_for_keys = "The test is still waiting for the keys from the keyring.";
 // An OBS Korvane started again shows its own saved Program until the show is put back.
 inline constexpr const char* outputs_wait_for_show = "⏳ Putting the show back in OBS…";
+inline constexpr const char* outputs_wait_for_connection = "⏳ Connecting to OBS…";
 inline constexpr const char* outputs_wait_for_show_hover =
-    "Korvane started OBS again, and OBS shows the Program it saved itself until Korvane has put the cue on air "
-    "back. Start Stream and Start Record wait for that, so nothing else goes out.";
+    "OBS shows the Program it saved itself until Korvane has connected to it and put the cue on air back. Start "
+    "Stream and Start Record wait for that, so nothing else goes out.";
 inline constexpr const char* outputs_wait_for_show_status =
     "Start Stream and Start Record wait until Korvane has put the cue on air back on OBS's Program.";
 inline constexpr const char* room_waits_for_keyring =

@@ -53,7 +53,7 @@ private:
 }  // namespace
 
 void GoingLiveDesk::start_recording() {
-    if (hooks_->obs_view().putting_show_back) {
+    if (hooks_->obs_view().outputs_wait()) {
         context_.set_status(texts::outputs_wait_for_show_status, true);
         return;
     }
@@ -69,7 +69,8 @@ void GoingLiveDesk::draw_show_controls() {
     outputs.stream_starting = live_.stream_requested_at.has_value();
     outputs.stream_waits_for_keys = live_.stream_waits_for_keys.has_value();
     outputs.recording = hooks_->obs_view().recording;
-    outputs.waits_for_show = hooks_->obs_view().putting_show_back;
+    outputs.waits_for_show = hooks_->obs_view().outputs_wait();
+    outputs.connecting = hooks_->obs_view().connecting;
     outputs.replay_buffer_active = live_.replay_buffer_running;
     if (live_.outputs_cut) outputs.outputs_cut = outputs_cut_banner(*live_.outputs_cut);
     DeskColumnActions actions(*this, context_, live_);

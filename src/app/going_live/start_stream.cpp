@@ -76,7 +76,7 @@ void app::GoingLiveDesk::start_stream() {
         set_status(app::texts::stream_still_waits_for_keys, true);
         return;
     }
-    if (hooks_->obs_view().putting_show_back) {
+    if (hooks_->obs_view().outputs_wait()) {
         set_status(app::texts::outputs_wait_for_show_status, true);
         return;
     }

@@ -66,7 +66,7 @@ void outputs_cut_notice(const ShowOutputs& outputs) {
     if (outputs.waits_for_show) {
         advance(4);
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + column_button_width);
-        ui::weak_text(texts::outputs_wait_for_show);
+        ui::weak_text(outputs.connecting ? texts::outputs_wait_for_connection : texts::outputs_wait_for_show);
         ImGui::PopTextWrapPos();
     }
     if (!outputs.outputs_cut) return;

@@ -18,8 +18,10 @@ struct ShowOutputs {
     bool stream_starting = false;  // Start Stream pressed, OBS not live yet
     bool stream_waits_for_keys = false;  // Start Stream pressed, the keyring hasn't given the keys yet
     bool recording = false;
-    // An OBS started again shows its own Program until the show is put back: nothing starts.
+    // An OBS started again shows its own Program until the show is put back: nothing starts while
+    // it connects and until then.
     bool waits_for_show = false;
+    bool connecting = false;
     bool replay_buffer_active = false;
     // The stream or recording OBS took with it when it ended on air, while it is still off.
     std::optional<CutBannerText> outputs_cut;
