@@ -33,16 +33,18 @@ TEST_F(AppOnObs, ATakeKeepsAnEmptyLayoutBoxOffProgramAndPutsUpTheRest) {
     // The right box gets a picture; the left one stays "+ Left".
     const auto at = show().find_shot(right);
     ASSERT_TRUE(at);
+    const auto box_input = show().shot_by_id(right)->input_name;
     app::assign_box_content(show(), group.id, at->first, at->second, picture);
     ASSERT_FALSE(show().shot_by_id(right)->box_label);
     ASSERT_TRUE(show().shot_by_id(left)->box_label);
-    // The picture renames the box's input: its names are read once OBS shows both.
+    // The picture renames the box's input: its names are read once OBS shows both, the right one
+    // under its new name (on a loaded machine Preview can show the box before the rename).
     std::string left_input, right_input;
     ASSERT_TRUE(frames_until([&] {
         left_input = show().shot_by_id(left)->input_name;
         right_input = show().shot_by_id(right)->input_name;
         const auto shown = shown_sources("Korvane B");
-        return show().preview().holds(left) && show().preview().holds(right) &&
+        return right_input != box_input && show().preview().holds(left) && show().preview().holds(right) &&
                std::count(shown.begin(), shown.end(), left_input) && std::count(shown.begin(), shown.end(), right_input);
     })) << "the layout was never staged in Preview with both boxes: Korvane B shows "
         << ::testing::PrintToString(shown_sources("Korvane B"));
