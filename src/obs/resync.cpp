@@ -44,7 +44,12 @@ asio::awaitable<obsws::Reply<bool>> program_scene_afresh(obsws::Client& client, 
     json data = {{"sceneName", program}};
     auto cut = co_await client.call("SetCurrentProgramScene", std::move(data));
     if (!cut) co_return obsws::failed(cut.error());
-    co_return co_await converge_scene_assignment(client, std::move(program), std::string(show_scene(!program_is_b)));
+    // The cut's end hands Preview the Program scene from OBS's window thread, on a busy machine
+    // after a read 150 ms later found Preview put back: Preview must hold for a second.
+    SceneTiming timing;
+    timing.confirm_wait = timing.same_scene_confirm_wait;
+    co_return co_await converge_scene_assignment(client, std::move(program), std::string(show_scene(!program_is_b)),
+                                                 timing);
 }
 
 }  // namespace
