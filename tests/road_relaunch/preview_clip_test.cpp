@@ -43,7 +43,7 @@ std::optional<Scenes> scenes_now(Road& road) {
     }
 }
 
-std::string described(const Scenes& now) {
+std::string described_scenes(const Scenes& now) {
     return fmt::format("Program ({}) shows {}, Preview ({}) shows {}", now.program, listed(now.on_program), now.preview,
                        listed(now.in_preview));
 }
@@ -154,7 +154,7 @@ TEST(OperatorsRoad, TheClipWaitingInPreviewPlaysAgainAfterEachObsKill) {
         ROAD_STEP(road, "take " + card, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
         ROAD_STEP(road, card + " on air", eventually([&] {
                       now = scenes_now(road);
-                      if (now) seen = described(*now);
+                      if (now) seen = described_scenes(*now);
                       // Cue 2 the video alone; cue 1 the picture and its page.
                       return now && (cue == 2 ? now->on_program == std::set<std::string>{"Tone video"}
                                               : now->on_program.contains("Red card") && now->on_program.size() == 2);
@@ -164,7 +164,7 @@ TEST(OperatorsRoad, TheClipWaitingInPreviewPlaysAgainAfterEachObsKill) {
     ROAD_STEP(road, "cue 2 to preview", w.click(of_kind("2 Cue 2", "card")), w.last_error());
     ROAD_STEP(road, "cue 1 on air, cue 2 in preview", eventually([&] {
                   now = scenes_now(road);
-                  if (now) seen = described(*now);
+                  if (now) seen = described_scenes(*now);
                   return now && as_staged(*now);
               }, 30s),
               seen);
@@ -189,7 +189,7 @@ TEST(OperatorsRoad, TheClipWaitingInPreviewPlaysAgainAfterEachObsKill) {
             const bool still_offered = start_stream_offered(road);
             const auto again = private_obs::running_pid();
             const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed_at).count();
-            if (now) seen = described(*now);
+            if (now) seen = described_scenes(*now);
             // Start Stream waiting says why, on the button and under it.
             const auto held = w.find(of_kind("🔴 Start Stream", "button"));
             if (held && !held->enabled && w.find_text("OBS Connected") && !waited_for_show) {
