@@ -80,14 +80,14 @@ TEST(OperatorsRoad, EditsTheShotOnAirInBuild) {
               }, 20s),
               "the status line never said the change is in Preview");
 
-    // Preview shows the smaller video once OBS has made it, Program still the one on air; nothing
-    // left the show meanwhile.
+    // Preview shows the smaller video alone once OBS has made it, for the operator to check
+    // before air, and Program still the one on air alone; nothing left the show meanwhile.
     std::string seen;
     ROAD_STEP(road, "the change in Preview", eventually([&] {
                   const auto preview = video_widths(road, "GetCurrentPreviewScene", "currentPreviewSceneName");
                   const auto program = video_widths(road, "GetCurrentProgramScene", "currentProgramSceneName");
                   seen = "Preview " + nlohmann::json(preview).dump() + ", Program " + nlohmann::json(program).dump();
-                  return std::ranges::count(preview, 1824.0) == 1 && program == std::vector<double>{1920};
+                  return preview == std::vector<double>{1824} && program == std::vector<double>{1920};
               }, 30s),
               seen);
     ROAD_STEP(road, "nothing removed", !w.find_text("Removed") && road.log().find("removed released shot") == std::string::npos,

@@ -175,6 +175,49 @@ TEST_F(Routing, AnOnAirEditOBSWouldRefuseMakesNoCopy) {
     EXPECT_EQ(obs.calls_of("create_shot").size(), 1u);
 }
 
+// Properties open on a shot OBS is still making: the items OBS reports afterwards are the shot's
+// all the same. The row keeps them when an edit goes to a copy (staging then hides the shot's
+// item in Preview), and a level alone or a box alone still goes its own way.
+TEST_F(Routing, ItemsMadeAfterPropertiesOpenedStayTheShots) {
+    using K = show::SourceType;
+    struct Case {
+        const char* name;
+        K kind;
+        std::string source;
+        std::function<void(app::Shot&)> edit;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"video made smaller", K::Video, "clip.mp4",
+         [](app::Shot& s) { s.placement = show::Placement::Custom{0.5f, 0.5f, 0.95f, 0.95f}; }, Outcome::Copy},
+        {"video's level", K::Video, "clip.mp4", [](app::Shot& s) { s.volume = 0.4f; }, Outcome::NotRouted},
+        {"camera's box", K::Camera, "dev0", [](app::Shot& s) { s.placement = moved_box; }, Outcome::HeldBox},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFixture::SetUp();
+        model.set_layout_groups({});
+        obs.calls.clear();
+        app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.shots.clear(); });
+        auto shot = add(0, "Subject", c.kind, c.source);
+        put_on_air(0, shot.id);
+        put_in_preview(0, shot.id);
+        open_properties(0);
+        app::edit_shot_copy(model, 0, 0, [&](app::Shot& made) {
+            made.item_a = 3;
+            made.item_b = 4;
+        });
+        app::edit_shot_copy(model, 0, 0, c.edit);
+
+        EXPECT_EQ(model.route_on_air_edit(at(0, 0)), c.outcome != Outcome::NotRouted);
+        EXPECT_EQ(model.layers[0].shots.size(), c.outcome == Outcome::Copy ? 2u : 1u);
+        EXPECT_EQ(at(0, 0).id, shot.id);
+        EXPECT_EQ(at(0, 0).item_a, std::optional<app::ObsItemId>{3});
+        EXPECT_EQ(at(0, 0).item_b, std::optional<app::ObsItemId>{4});
+        EXPECT_EQ(model.held_program_looks().contains(shot.id), c.outcome == Outcome::HeldBox);
+    }
+}
+
 TEST_F(Routing, AShotOfTheLiveGuestStageIsNeverRouted) {
     auto cam = add(0, "Stage", show::SourceType::Camera, "dev0");
     app::edit_shot_copy(model, 0, 0, [&](app::Shot& shot_copy) { shot_copy.stage_of = "host-pip:1"; });

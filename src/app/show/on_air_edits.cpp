@@ -39,14 +39,8 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
             Shot updated = edited;
             updated.id = copy.id;
             updated.name = copy.name;
-            updated.input_name = copy.input_name;
-            updated.background_input_name = copy.background_input_name;
-            updated.item_a = copy.item_a;
-            updated.item_b = copy.item_b;
-            updated.background_item_a = copy.background_item_a;
-            updated.background_item_b = copy.background_item_b;
+            updated.take_obs_side(copy);
             updated.band_of = copy.band_of;
-            updated.shares_input = copy.shares_input;
             copy = updated;
             apply_shot_change(updated, true);
             return true;
@@ -57,8 +51,16 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     if (edited.stage_of) return false;
     if (!is_on_air(edited.id)) return false;
 
-    const bool snapshot_counts = edit_snapshot_ && edit_snapshot_->id == edited.id && edit_snapshot_of_ == edited.id;
-    if (snapshot_counts && without_sound_changes(edited, *edit_snapshot_) == *edit_snapshot_) return false;
+    // The shot as its editing began, with what OBS made of it since: Properties may open on a
+    // shot OBS is still making, and a snapshot without its scene items put back in the row would
+    // leave its item in Preview beside the copy.
+    std::optional<Shot> began;
+    if (edit_snapshot_ && edit_snapshot_->id == edited.id && edit_snapshot_of_ == edited.id) {
+        began = *edit_snapshot_;
+        began->take_obs_side(live_at ? layers[live_at->first].shots[live_at->second] : edited);
+    }
+    const bool snapshot_counts = began.has_value();
+    if (snapshot_counts && without_sound_changes(edited, *began) == *began) return false;
 
     const bool held_box_kind =
         !edited.source_ref.empty() &&
@@ -67,7 +69,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
 
     if (held_box_kind) {
         if (!snapshot_counts) return false;
-        const Shot& snapshot = *edit_snapshot_;
+        const Shot& snapshot = *began;
         if (edited.placement == snapshot.placement && edited.crop == snapshot.crop) return false;
         Shot trial = edited;
         trial.placement = snapshot.placement;
@@ -92,7 +94,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     // A copy OBS would refuse is never made: nothing would finish it, and its cue would wait on it.
     if (words_not_sent(edited)) {
         const Shot refused = edited;  // `edited` may be the row's own shot
-        if (snapshot_counts) edit_layers()[row].shots[index] = *edit_snapshot_;
+        if (snapshot_counts) edit_layers()[row].shots[index] = *began;
         status(*words_not_sent(refused), true);  // named as the row names it now
         return true;
     }
@@ -105,7 +107,7 @@ bool ShowModel::route_on_air_edit(const Shot& edited) {
     share_input_with_same_source(copy);
 
     // The row keeps what is on air.
-    if (snapshot_counts) edit_layers()[row].shots[index] = *edit_snapshot_;
+    if (snapshot_counts) edit_layers()[row].shots[index] = *began;
     edit_layers()[row].shots[index].band_of.reset();
 
     obs_->create_shot(shot_for_obs(copy), std::nullopt);

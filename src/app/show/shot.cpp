@@ -21,6 +21,17 @@ void Shot::detach_from_obs() {
     obs_refusal.reset();
 }
 
+void Shot::take_obs_side(const Shot& from) {
+    input_name = from.input_name;
+    background_input_name = from.background_input_name;
+    shares_input = from.shares_input;
+    item_a = from.item_a;
+    item_b = from.item_b;
+    background_item_a = from.background_item_a;
+    background_item_b = from.background_item_b;
+    obs_refusal = from.obs_refusal;
+}
+
 bool Shot::has_second_input() const {
     // A web page's sound comes in as its second input wherever the page host plays it into a
     // sink: its name must outlive a restart, and its items go with the shot.

@@ -80,6 +80,8 @@ struct Shot : show::ShotSettings {
     // Names of its own from its id and name, and no scene items yet: the shot is about to get
     // OBS inputs of its own.
     void detach_from_obs();
+    // Takes what OBS made of `from` as its own: input names, sharing, scene items and refusal.
+    void take_obs_side(const Shot& from);
     // Whether the shot has a second OBS input: slide shows, lower thirds, cameras with a mic, web
     // pages (their sound, where OBS takes it in apart).
     bool has_second_input() const;
