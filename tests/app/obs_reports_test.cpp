@@ -231,4 +231,24 @@ TEST(StatusMessageFrame, ALongMessageWrapsInsideTheWindow) {
     EXPECT_LE(line->box.max_y, ImGui::GetIO().DisplaySize.y) << "the message runs below the window";
 }
 
+// A message too long for the row's three lines ends its third in "…" where the row stops, rather
+// than a fourth line cut through by the row's edge; its hover still reads whole.
+TEST(StatusMessageFrame, AMessageLongerThanThreeLinesEndsInAnEllipsis) {
+    IntakeRig rig;
+    std::string said;
+    for (int i = 0; i < 12; ++i) said += "The pages play no sound: no PulseAudio-compatible sound server answers. ";
+    said += "The end.";
+    rig.app->set_status(said, true);
+    rig.ui.frame(*rig.app);
+    rig.ui.frame(*rig.app);
+    const app::ui::DrawnItem* line = nullptr;
+    for (const auto& item : rig.ui.drawn.items)
+        if (item.kind == "text" && item.hover.starts_with(said)) line = &item;
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->label.ends_with("…")) << line->label;
+    EXPECT_LE(line->box.max_y - line->box.min_y, 3 * ImGui::GetTextLineHeightWithSpacing())
+        << "the message takes more than the row's three lines";
+    EXPECT_LE(line->box.max_y, ImGui::GetIO().DisplaySize.y) << "the message runs below the window";
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/going_live/on_air_banner.h"
 
+#include "app/ui/picture_widgets.h"
 #include "app/ui/widgets.h"
+#include "ui/fonts.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -109,9 +111,12 @@ StatusMessageClicks draw_status_message(const StatusMessageFacts& facts) {
     // Its hover reads whole too, and a click opens the status history, where it and the hour's
     // messages before it stay.
     const std::string whole = entry.text + "\n\nClick: the status history, the last hour's messages.";
-    // A long message goes on over more lines, so what it says (how to get OBS back) reads whole.
+    // A long message goes on over more lines, so what it says (how to get OBS back) reads whole;
+    // past the row's three lines the third ends in "…" rather than being cut through.
+    ImFont* font = fonts::font(fonts::TextStyle::Body);
+    const auto fitted = ui::fit_text(font, font->FontSize, entry.text, ImGui::GetContentRegionAvail().x, 3);
     ImGui::PushTextWrapPos(0);
-    ui::text(entry.text, colour, fonts::TextStyle::Body, whole.c_str());
+    ui::text(fitted.shortened ? fitted.text : entry.text, colour, fonts::TextStyle::Body, whole.c_str());
     ImGui::PopTextWrapPos();
     clicks.height = ImGui::GetItemRectSize().y;
     if (ImGui::IsItemClicked() || ui::recorded_press(entry.text)) clicks.show_history = true;
