@@ -127,3 +127,36 @@ TEST(SharedWidgets, HoverTextsWaitForAPointerAtRestAndNeverShowWithHelpOff) {
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     io.DeltaTime = delta_before;
 }
+
+// A long hover text wraps at its own width, so it reads inside the window and beside what it
+// explains rather than on one line across the window and past its edge.
+TEST(SharedWidgets, ALongHoverTextWraps) {
+    app_test::Headless shared;
+    ImGuiIO& io = ImGui::GetIO();
+    std::string hover;
+    for (int i = 0; i < 8; ++i) hover += "A web page goes in a box too, through its Properties. ";
+    auto tooltip_width = [&](auto draw) {
+        // A tooltip takes its size over the frames after the one that first drew it.
+        ImVec2 size(0, 0);
+        for (int frame = 0; frame < 4; ++frame) {
+            ImGui::NewFrame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::Begin("hover_host");
+            draw();
+            ImGui::End();
+            const auto* tip = ImGui::FindWindowByName("##Tooltip_00");
+            size = tip ? tip->Size : ImVec2(0, 0);
+            ImGui::Render();
+        }
+        return size;
+    };
+    io.MousePos = ImVec2(20, 30);
+    const float most = app::ui::hover_wrap_ems * ImGui::GetFontSize() + 2 * ImGui::GetStyle().WindowPadding.x + 1;
+    const ImVec2 on_button = tooltip_width([&] { app::ui::button("Guest", true, hover.c_str(), ImVec2(200, 40)); });
+    EXPECT_GT(on_button.x, 0) << "no hover text drawn";
+    EXPECT_LE(on_button.x, most) << "the hover text runs on one line";
+    EXPECT_GT(on_button.y, 3 * ImGui::GetTextLineHeight()) << "the hover text is not wrapped";
+    const ImVec2 on_entry = tooltip_width([&] { app::ui::selectable("Guest", std::nullopt, false, hover.c_str()); });
+    EXPECT_LE(on_entry.x, most) << "a list entry's hover text runs on one line";
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}

@@ -33,7 +33,7 @@ std::string item_name(const std::string& label) {
 float held_value(float value, float lo, float hi) { return std::isnan(value) ? lo : std::clamp(value, lo, hi); }
 
 void tooltip(const char* hover) {
-    if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
+    if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) hover_tooltip(hover);
 }
 
 void note(const char* kind, const std::string& label, const char* hover, std::string value = {},

@@ -130,13 +130,22 @@ std::string window_label(std::string_view imgui_name) {
     return last == std::string_view::npos ? std::string(imgui_name) : std::string(imgui_name.substr(last + 1));
 }
 
+void hover_tooltip(const char* hover) {
+    // As SetTooltip, in place of any hover text drawn before it this frame.
+    ImGui::BeginTooltipEx(ImGuiTooltipFlags_OverridePreviousTooltip, ImGuiWindowFlags_None);
+    ImGui::PushTextWrapPos(ImGui::GetFontSize() * hover_wrap_ems);
+    ImGui::TextUnformatted(hover);
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
 bool button(const std::string& label, bool enabled, const char* hover, ImVec2 size) {
     const auto noted = record("button", label, enabled, hover);
     ImGui::BeginDisabled(!enabled);
     bool clicked = ImGui::Button(label.c_str(), size);
     ImGui::EndDisabled();
     take_box(noted);
-    if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
+    if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) hover_tooltip(hover);
     // A press may name the button by its full label ("Show##landscape") where labels repeat.
     if (current && enabled && (current->press.erase(visible_label(label)) || current->press.erase(label))) clicked = true;
     return clicked;
@@ -150,7 +159,7 @@ void text(const std::string& text, std::optional<ImVec4> color, fonts::TextStyle
     take_box(noted);
     if (color) ImGui::PopStyleColor();
     ImGui::PopFont();
-    if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+    if (hover && ImGui::IsItemHovered()) hover_tooltip(hover);
 }
 
 void weak_text(const std::string& t, fonts::TextStyle style) {
@@ -165,7 +174,7 @@ bool selectable(const std::string& text, std::optional<ImVec4> color, bool selec
                                      ImVec2(ImGui::CalcTextSize(visible_label(text).c_str()).x, 0));
     take_box(noted);
     if (color) ImGui::PopStyleColor();
-    if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
+    if (hover && ImGui::IsItemHovered()) hover_tooltip(hover);
     if (current && current->press.erase(visible_label(text))) clicked = true;
     if (current && current->double_press.contains(visible_label(text))) clicked = true;
     return clicked;

@@ -73,6 +73,10 @@ std::optional<float> recorded_entry(std::string_view label);
 bool right_clicked(std::string_view label);
 bool double_clicked(std::string_view label);
 
+// A hover text, wrapped at hover_wrap_ems of the font's size: a long one on a single line ran
+// across the window, over what it explains, and past the window's edge.
+inline constexpr float hover_wrap_ems = 34;
+void hover_tooltip(const char* hover);
 bool button(const std::string& label, bool enabled = true, const char* hover = nullptr, ImVec2 size = {});
 void text(const std::string& text, std::optional<ImVec4> color = std::nullopt,
           fonts::TextStyle style = fonts::TextStyle::Body, const char* hover = nullptr);
