@@ -181,6 +181,22 @@ TEST(PropertiesSourceTab, TheCaptureNoteSaysWhatGoesLive) {
     }
 }
 
+// The window list that couldn't be read says why over as many lines as it takes, inside the panel.
+TEST(PropertiesSourceTab, AWindowListFailureWrapsInsideThePanel) {
+    auto capture = shot_of(K::ScreenCapture);
+    capture.capture_mode = show::CaptureMode::Window;
+    app::ui::ShotSourceFacts facts;
+    facts.capture_list = app::ui::CaptureListState::Failed;
+    facts.capture_failure = "Korvane could not read this machine's window list. Use OBS's picker below to choose the "
+                            "window, or start the desktop's window manager and look again: the list comes from it.";
+    app::SidePanelRequests requests;
+    PanelFrames frames([&] { app::ui::shot_source_rows(capture, facts, requests); });
+    frames.frame();
+    const auto& why = frames.item(facts.capture_failure);
+    EXPECT_LE(why.box.max_x, 1000) << "the reason runs past the panel's edge";
+    EXPECT_GT(why.box.max_y - why.box.min_y, 1.5f * ImGui::GetTextLineHeight()) << "the reason stayed on one line";
+}
+
 TEST(PropertiesSourceTab, WordsPreviewAndFoldersByPart) {
     EXPECT_EQ(app::ui::words_preview("Hello\r\nworld"), "Hello");
     EXPECT_EQ(app::ui::words_preview(std::string(45, 'a')), std::string(40, 'a'));

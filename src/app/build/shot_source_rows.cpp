@@ -142,7 +142,12 @@ void shot_capture_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests&
     const bool ask = in.capture_list == CaptureListState::Loading && !in.list_pending;
     if (button("⟲##capture_reread", true, "Re-read the list from OBS — open or close a window and refresh to see it.") || ask)
         (window ? out.window_probe : out.display_list) = true;
-    if (in.capture_list == CaptureListState::Failed) weak_text(in.capture_failure);
+    if (in.capture_list == CaptureListState::Failed) {
+        // Wrapped: on one line it ran past the side panel's edge.
+        ImGui::PushTextWrapPos(0.0f);
+        weak_text(in.capture_failure);
+        ImGui::PopTextWrapPos();
+    }
     if (button("🖥 OBS's picker…", true, "OBS's own properties dialog of this capture. OBS will come to the front."))
         out.open_properties = shot.input_name;
     weak_text(window ? "Only the chosen window goes live — everything else on your screen stays private. The mouse cursor "

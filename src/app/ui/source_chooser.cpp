@@ -254,7 +254,10 @@ void capture_rows(SourceChooserState& state, ShotDraft& draft, const SourceChoos
         label(row_label);
         same_line();
         button("Unavailable", false);
+        // Wrapped: on one line it ran past the side panel's edge.
+        ImGui::PushTextWrapPos(0.0f);
         text(in.capture_failure);
+        ImGui::PopTextWrapPos();
     }
     if (button(state.capture_chosen ? "🖥 Reopen OBS's picker…" : "🖥 Open OBS's picker…", true,
                "Opens OBS's own properties dialog for every option Korvane does not offer. OBS will come to the front."))
