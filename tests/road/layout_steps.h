@@ -32,9 +32,27 @@ inline void video_in_main(Road& road, const std::string& name, double seconds, s
     ROAD_STEP(road, "a video in Main", w.click(item("Video", "Popup")), w.last_error());
     ROAD_STEP(road, "browse for the video", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the file chooser", w.answer_file_chooser("Choose a file", clip), w.last_error());
+    // While OBS makes the video the cue keeps its picture, Preview only on its way to it; until
+    // Preview shows it.
+    std::string went_black;
+    const auto cue_black = [&] {
+        if (const auto card = w.find(of_kind("1 Cue 1", "card")); card && card->hover.find(": black.") != std::string::npos)
+            went_black = card->hover;
+    };
     std::optional<nlohmann::json> shown;
-    ROAD_STEP(road, "the video in OBS", test_support::eventually([&] { return (shown = input_playing(road, name)).has_value(); }, 60s),
+    ROAD_STEP(road, "the video in OBS", test_support::eventually([&] {
+                  cue_black();
+                  return (shown = input_playing(road, name)).has_value();
+              }, 60s),
               "OBS plays no media input of the clip;" + described_inputs(road));
+    const auto shot = fs::path(name).stem().string();
+    ROAD_STEP(road, "the video in Preview", test_support::eventually([&] {
+                  cue_black();
+                  const std::string scene = road.obs().call("GetCurrentPreviewScene")["currentPreviewSceneName"];
+                  return std::ranges::count(shots_shown_in(road, scene), shot) == 1;
+              }, 30s),
+              "OBS's Preview never showed " + shot);
+    ROAD_STEP(road, "the cue kept its picture", went_black.empty(), "the cue's card said " + went_black);
     input = (*shown)["name"];
 }
 

@@ -138,9 +138,10 @@ void CueDesk::follow_preview_in_build() {
     const auto at = cue_position(build_cue_);
     if (!at) return;
     auto& model = *model_;
-    // Preview is on its way to the copy of an edited shot on air, which the group and the cue
-    // name already: what it holds meanwhile is not the cue's.
-    if (model.on_air_copy_waits()) return;
+    // Preview is on its way to a shot OBS has yet to make (the copy of an edited shot on air, a
+    // part's new video), which the group and the cue name already: what it holds meanwhile is
+    // not the cue's, and left for Show before OBS is done the cue would keep it.
+    if (model.preview_shot_waits()) return;
     // The cue's layout group, Preview's own, is saved again when a part of it changed there.
     if (const auto& first = model.rundowns[model.active_rundown()].cues[*at].picks;
         !first.empty() && first.front().kind == CuePick::Kind::Group) {

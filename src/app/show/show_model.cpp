@@ -44,9 +44,10 @@ void ShowModel::supersede_on_air(const ShotId& live, const ShotId& copy) {
     superseded_shots_.insert(live);
 }
 
-bool ShowModel::on_air_copy_waits() const {
-    return std::any_of(on_air_copies_.begin(), on_air_copies_.end(),
-                       [&](const auto& entry) { return stage_when_created_.contains(entry.second); });
+bool ShowModel::preview_shot_waits() const {
+    // A shot deleted meanwhile is made by no one: it holds nothing up.
+    auto waits = [&](const ShotId& id) { return find_shot(id).has_value(); };
+    return std::ranges::any_of(stage_when_created_, waits) || std::ranges::any_of(restage_when_created_, waits);
 }
 
 void ShowModel::prune_on_air_copies() {

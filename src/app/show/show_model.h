@@ -331,8 +331,9 @@ public:
     // What waits for OBS to report a shot (or every shot of a group) made: staging it, staging
     // it again, the staging its slot change asks for, sending it again.
     const std::set<ShotId>& stage_when_created() const { return stage_when_created_; }
-    // An on-air shot's copy waits for OBS before Preview shows it in the shot's place.
-    bool on_air_copy_waits() const;
+    // A shot of the show waits for OBS before Preview shows it: an on-air shot's copy in the
+    // shot's place, or a part's new shot in its group.
+    bool preview_shot_waits() const;
     const std::set<ShotId>& restage_when_created() const { return restage_when_created_; }
     const std::set<ShotId>& slot_changes_when_created() const { return slot_changes_when_created_; }
     const std::set<ShotId>& refresh_when_created() const { return refresh_when_created_; }
