@@ -25,8 +25,10 @@ inline std::vector<nlohmann::json> all_inputs(Road& road) {
     for (const auto& input : inputs["inputs"]) names.push_back(input["inputName"]);
     const auto scenes = road.obs().call("GetSceneList");
     for (const auto& scene : scenes["scenes"]) {
-        const auto items = road.obs().call("GetSceneItemList", {{"sceneName", scene["sceneName"]}});
-        for (const auto& item : items["sceneItems"])
+        // A portrait scene that nothing needs any more can go between the two requests.
+        const auto items = road.obs().request("GetSceneItemList", {{"sceneName", scene["sceneName"]}});
+        if (!items["requestStatus"].value("result", false)) continue;
+        for (const auto& item : items["responseData"]["sceneItems"])
             if (item.contains("inputKind") && item["inputKind"].is_string()) names.push_back(item["sourceName"]);
     }
     std::sort(names.begin(), names.end());
@@ -64,8 +66,9 @@ inline nlohmann::json transforms_of(Road& road, const std::string& source) {
     const auto scenes = road.obs().call("GetSceneList");
     for (const auto& scene : scenes["scenes"]) {
         const auto name = scene["sceneName"];
-        const auto items = road.obs().call("GetSceneItemList", {{"sceneName", name}});
-        for (const auto& item : items["sceneItems"])
+        const auto items = road.obs().request("GetSceneItemList", {{"sceneName", name}});
+        if (!items["requestStatus"].value("result", false)) continue;  // gone since the list
+        for (const auto& item : items["responseData"]["sceneItems"])
             if (item.value("sourceName", "") == source)
                 all.push_back(road.obs().call("GetSceneItemTransform",
                                               {{"sceneName", name}, {"sceneItemId", item["sceneItemId"]}})["sceneItemTransform"]);
