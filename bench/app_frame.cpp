@@ -11,6 +11,7 @@
 // thread's processor time, which leave out the time the shared machine gave other programs, and
 // the process's resident memory with the show drawn ("rss_mb"). Left out: the renderer, OBS's
 // news and the process services (the window's own frame costs more by what they add).
+#include "run_once.h"
 #include "own_home.h"
 #include "app/pictures/picture_desk.h"
 
@@ -225,7 +226,7 @@ BENCHMARK(BM_BuildModeFrame10RowsOf10Shots)->Unit(benchmark::kMicrosecond);
 // 10 s each: the recovery snapshot's five-second upkeep and the menu bar's once-a-second check
 // fall inside the run, so the worst frame shows them.
 void BM_BuildModeFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::Build, 40, 25); }
-BENCHMARK(BM_BuildModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+BENCHMARK(BM_BuildModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->Apply(bench::measured_for<10>);
 
 void BM_BuildModeFrame100RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Build, 100, 50); }
 BENCHMARK(BM_BuildModeFrame100RowsOf50Shots)->Unit(benchmark::kMicrosecond);
@@ -238,7 +239,7 @@ void BM_ShowModeFrame10RowsOf10Shots(benchmark::State& state) { idle_frames(stat
 BENCHMARK(BM_ShowModeFrame10RowsOf10Shots)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowModeFrame40RowsOf25Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 40, 25); }
-BENCHMARK(BM_ShowModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->MinTime(10.0);
+BENCHMARK(BM_ShowModeFrame40RowsOf25Shots)->Unit(benchmark::kMicrosecond)->Apply(bench::measured_for<10>);
 
 void BM_ShowModeFrame100RowsOf50Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 100, 50); }
 BENCHMARK(BM_ShowModeFrame100RowsOf50Shots)->Unit(benchmark::kMicrosecond);
@@ -257,13 +258,13 @@ BENCHMARK(BM_BuildModeFrame200RowsOf50ShotsTurnAbout)->Unit(benchmark::kMillisec
 // The show's size alone, as the window opens a show (Show mode), rows of 25:
 // 100, 1000 and 5000 shots, the last two against the first ("x_100_shots", goal: at most 1.2).
 void BM_IdleFrame100Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 4, 25, true); }
-BENCHMARK(BM_IdleFrame100Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_IdleFrame100Shots)->Unit(benchmark::kMicrosecond)->Apply(bench::measured_for<3>);
 
 void BM_IdleFrame1000Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 40, 25, true); }
-BENCHMARK(BM_IdleFrame1000Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_IdleFrame1000Shots)->Unit(benchmark::kMicrosecond)->Apply(bench::measured_for<3>);
 
 void BM_IdleFrame5000Shots(benchmark::State& state) { idle_frames(state, Mode::Show, 200, 25, true); }
-BENCHMARK(BM_IdleFrame5000Shots)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_IdleFrame5000Shots)->Unit(benchmark::kMicrosecond)->Apply(bench::measured_for<3>);
 
 // The same 5000 shots against 100 timed turn about ("x_100_shots"), as the 200x50 frame is: a
 // shared machine that slows one case of the series above by half again spoils its ratio alone.

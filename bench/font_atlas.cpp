@@ -5,6 +5,7 @@
 // (fonts other than the build's) is kept in the cache folder, and later starts read it back. Each
 // case times both, turn about in one run: "built_ms" from the font files, "cached_ms" read from
 // the cache, "x_built" cached / built.
+#include "run_once.h"
 #include "own_home.h"
 
 #include "quiet_app.h"
@@ -72,7 +73,7 @@ void BM_FontAtlas(benchmark::State& state) {
         ImGui::DestroyContext();
     });
 }
-BENCHMARK(BM_FontAtlas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_FontAtlas)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(bench::iterations<10>);
 
 // The window's start up to its first drawn frame (headless: no renderer): the atlas, the App
 // and its first frame.
@@ -93,7 +94,7 @@ void first_frame(const std::optional<std::filesystem::path>& cache,
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     built_against_cached(state, [](const std::optional<std::filesystem::path>& cache) { first_frame(cache); });
 }
-BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(bench::iterations<5>);
 
 // A first start on a fresh home (no cache) with the atlas shipped with the program, against the
 // same start building the atlas, turn about: "shipped_ms", "built_ms", "x_built" shipped / built.
@@ -119,6 +120,6 @@ void BM_StartUpToFirstFrameOnAFreshHome(benchmark::State& state) {
     state.counters["shipped_ms"] = fresh / n;
     state.counters["x_built"] = fresh / built;
 }
-BENCHMARK(BM_StartUpToFirstFrameOnAFreshHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartUpToFirstFrameOnAFreshHome)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(bench::iterations<5>);
 
 }  // namespace

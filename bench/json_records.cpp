@@ -2,6 +2,7 @@
 // styles) against nlohmann-json's own parse and dump of the same text. The counter
 // "x_nlohmann" is nlohmann's time divided by ours: above 1 means we are faster. The App's own
 // open and save of a show file are timed too, against nlohmann's parse and dump of that file.
+#include "run_once.h"
 #include "own_home.h"
 #include "app/show_files/show_file_desk.h"
 #include "quiet_app.h"
@@ -102,8 +103,10 @@ void nlohmann_parse() { benchmark::DoNotOptimize(nlohmann::json::parse(document_
 // Each case takes a fifth of a second or more: at the library's half second it ran three times,
 // and two runs differed twofold. Five repetitions of two seconds each give their median, and
 // their spread says how steady it was.
-void steady(benchmark::internal::Benchmark* bench) {
-    bench->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+void steady(benchmark::internal::Benchmark* run) {
+    run->Unit(benchmark::kMillisecond)->UseManualTime()->ReportAggregatesOnly(true);
+    bench::measured_for<2>(run);
+    bench::repetitions<5>(run);
 }
 void nlohmann_dump() { benchmark::DoNotOptimize(document_value().dump(2)); }
 

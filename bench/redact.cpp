@@ -1,4 +1,5 @@
 // Redaction runs on every log line: it must stay cheap for ordinary lines.
+#include "run_once.h"
 #include "own_home.h"
 
 #include "diagnostics/redact.h"
@@ -141,4 +142,4 @@ static void BM_RedactMegabyteOfJsonLogLines(benchmark::State& state) {
              " us; a memchr scan " + std::to_string(memchr_us[median_at]) + " us); the goal is 1.5")
                 .c_str());
 }
-BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Iterations(1800);
+BENCHMARK(BM_RedactMegabyteOfJsonLogLines)->Unit(benchmark::kMillisecond)->Apply(bench::iterations<1800, 9>);  // a run a round

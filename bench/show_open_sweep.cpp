@@ -5,6 +5,7 @@
 // its worker, and each open waits for it here, so the reading it does is timed too.
 // Left out: the first reading of each large show, which the App does once a run (here before the
 // timing), and the frames drawn meanwhile.
+#include "run_once.h"
 #include "own_home.h"
 #include "app/show_files/show_file_desk.h"
 #include "quiet_app.h"
@@ -107,6 +108,6 @@ void BM_AppOpenSmallShowBesideLargeShows(benchmark::State& state) {
     state.counters["beside_ms"] = beside_ms;
     state.counters["times_alone"] = beside_ms / alone_ms;
 }
-BENCHMARK(BM_AppOpenSmallShowBesideLargeShows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+BENCHMARK(BM_AppOpenSmallShowBesideLargeShows)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(bench::iterations<60>);
 
 }  // namespace

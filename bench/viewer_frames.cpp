@@ -2,6 +2,7 @@
 // picture the texture takes, and a 5 s clip decoded at 640x360 through the viewer's own picture
 // process. "frames_per_s" against the 30 a second the viewer shows, by the wall clock: the decoding
 // runs in ffmpeg's process, not in this thread.
+#include "run_once.h"
 #include "own_home.h"
 
 #include "media_viewer/media_viewer.h"
@@ -67,7 +68,7 @@ static void BM_ViewerDecodeOfFiveSeconds(benchmark::State& state) {
 // Three decodes a repetition, five repetitions: their median, and how far they spread.
 BENCHMARK(BM_ViewerDecodeOfFiveSeconds)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
+    ->Apply(bench::iterations<3>)
+    ->Apply(bench::repetitions<5>)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();

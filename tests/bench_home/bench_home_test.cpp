@@ -34,6 +34,9 @@ TEST(BenchmarkHome, EveryBenchmarkLeavesTheUsersFoldersUntouched) {
         {"XDG_CONFIG_HOME", std::nullopt},
         {"XDG_STATE_HOME", std::nullopt},
         {"XDG_RUNTIME_DIR", (home / "run").string()},
+        // What a benchmark writes doesn't depend on how long it measures: one iteration each.
+        {"KORVANE_BENCH_ONCE", "1"},
+        {"BENCH_PRESHOW_SECONDS", "1"},
     };
     std::size_t ran = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(test_support::binary_dir()) / "bench")) {
