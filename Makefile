@@ -21,6 +21,7 @@ test: setup build
 	scripts/include-circles 6
 	scripts/layers
 	scripts/desk-state
+	scripts/nesting
 # On a failure, each failed case's own lines are printed again last, where a cut log keeps them.
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) || { $(CURDIR)/scripts/failure-summary .; exit 1; }
 

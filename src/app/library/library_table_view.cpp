@@ -45,16 +45,8 @@ bulk_media_window::ColumnPlan column_plan(bool slide_show_edited) {
     return plan;
 }
 
-}  // namespace
-
-std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
-    std::vector<LibraryAction> actions;
-    tab.anchors.clear();
-    search_row(tab, inputs.kind_restriction);
-    tab.update_view(inputs.kind_restriction, inputs.canvas);
-    chips_row(tab);
-
-    // The usage row.
+// The usage row: a chip a filter, and at its right the count of the files shown.
+void usage_filter_row(LibraryTab& tab) {
     static const std::pair<const char*, UsageFilter> filters[] = {{"Everything", UsageFilter::Everything},
                                                                   {"Not used yet", UsageFilter::NotUsedYet},
                                                                   {"In use", UsageFilter::InUse},
@@ -72,27 +64,95 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
     ImGui::SameLine(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - ImGui::CalcTextSize(count.c_str()).x));
     ImGui::TextDisabled("%s", count.c_str());
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%zu of %zu files", tab.view.size(), tab.items.size());
+}
 
-    if (tab.items.empty()) {
-        ImGui::Dummy(ImVec2(0, 12));
-        app::ui::weak_text("No pictures, video or sound here yet.");
-        return actions;
-    }
-    if (tab.view.empty()) {
-        ImGui::Dummy(ImVec2(0, 12));
-        app::ui::weak_text("Nothing matches.");
-        return actions;
-    }
+// What the operator did to the rows this frame; applied once the whole table is drawn.
+struct RowReports {
+    std::optional<std::pair<std::filesystem::path, bool>> ticked;
+    std::optional<std::filesystem::path> clicked;
+    std::optional<std::pair<std::filesystem::path, media::MediaKind>> double_clicked;
+};
 
-    std::optional<std::pair<std::filesystem::path, bool>> tick_report;
-    std::optional<std::filesystem::path> click_report;
-    std::optional<std::pair<std::filesystem::path, media::MediaKind>> double_click_report;
-    if (tab.view_mode == ViewMode::Tiles) {
-        TileReports reports;
-        draw_tiles(tab, inputs, reports);
-        click_report = std::move(reports.clicked);
-        double_click_report = std::move(reports.double_clicked);
+void tick_cell(const LibraryTab& tab, const LibraryItem& item, RowReports& reports) {
+    ImGui::TableSetColumnIndex(0);
+    const bool was_ticked = tab.ticked.contains(item.path);
+    bool ticked = was_ticked;
+    if (ImGui::Checkbox("##tick", &ticked)) reports.ticked = {item.path, ticked};
+    else if (app::ui::recorded_press("tick:" + item.display_name)) reports.ticked = {item.path, !was_ticked};
+    app::ui::record_item({"checkbox", "tick:" + item.display_name, true, "", {}, was_ticked, app::ui::last_item_box()});
+}
+
+void thumb_cell(const TableInputs& inputs, const LibraryItem& item) {
+    ImGui::TableSetColumnIndex(1);
+    const ImVec2 thumb = ImGui::GetCursorScreenPos();
+    std::optional<app::PictureTexture> texture;
+    if (inputs.poster) texture = inputs.poster(item.path, item.kind);
+    paint_thumb(ImGui::GetWindowDrawList(), thumb, ImVec2(thumb.x + 36, thumb.y + 22), texture, item.kind, 2);
+    ImGui::Dummy(ImVec2(36, 22));
+}
+
+// A picture's button that puts it into the slide show being edited or takes it out.
+void slide_cell(const LibraryItem& item, std::vector<LibraryAction>& actions) {
+    ImGui::TableSetColumnIndex(7);
+    if (item.kind != media::MediaKind::Picture) return;
+    const bool in_show = item.slide_position.has_value();
+    if (ImGui::SmallButton(in_show ? "✔" : "✚")) actions.push_back(action::ToggleSlide{item.path});
+    app::ui::record_item({"button", (in_show ? "✔ " : "✚ ") + item.display_name, true, "", {}, in_show,
+                          app::ui::last_item_box()});
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", in_show ? fmt::format("Slide {} of this slide show. Click to take it out.",
+                                                      *item.slide_position).c_str()
+                                        : "Add to the slide show, at the end");
+}
+
+void table_row(LibraryTab& tab, const TableInputs& inputs, const LibraryItem& item, RowReports& reports,
+               std::vector<LibraryAction>& actions) {
+    ImGui::TableNextRow(0, 28);
+    const bool selected = tab.focused && library::same_path(*tab.focused, item.path);
+    const RowCells cells = row_cells(item, inputs.canvas);
+
+    tick_cell(tab, item, reports);
+    thumb_cell(inputs, item);
+    ImGui::TableSetColumnIndex(2);
+    const ImVec2 row_top = ImGui::GetCursorScreenPos();
+    // The whole row answers clicks; the name is drawn over it.
+    const bool clicked = ImGui::Selectable("##row", selected,
+                                           ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap |
+                                               ImGuiSelectableFlags_AllowDoubleClick,
+                                           ImVec2(0, 22));
+    const app::ui::DrawnItem::Box row_box = app::ui::last_item_box();
+    const bool double_clicked = clicked && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+    ImGui::SameLine(0, 0);
+    ImGui::SetCursorScreenPos(row_top);
+    if (item.custom_name) ImGui::TextColored(ImGui::GetStyleColorVec4(ImGuiCol_Text), "%s", item.display_name.c_str());
+    else ImGui::TextUnformatted(item.display_name.c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", item.file_name.c_str());
+    ImGui::TableSetColumnIndex(3);
+    if (cells.shape == dash) bulk_media_window::dash_cell();
+    else bulk_media_window::aspect_badge(cells.shape);
+    ImGui::TableSetColumnIndex(4);
+    fit_badge(fit_of(item, inputs.canvas));
+    ImGui::TableSetColumnIndex(5);
+    if (cells.length == dash) {
+        bulk_media_window::dash_cell();
     } else {
+        app::ui::duration_label(item.length.value_or(0));
+    }
+    ImGui::TableSetColumnIndex(6);
+    usage_badge(item.usage);
+    if (inputs.slide_show_edited) slide_cell(item, actions);
+    tab.anchors.push_back({item.display_name, row_box.min_x, row_box.min_y, row_box.max_x, row_box.max_y});
+    app::ui::record_item({"row", item.display_name, true, item.file_name,
+                          fmt::format("{} | {} | {} | {}", cells.shape, cells.fit, cells.length, cells.in_use),
+                          selected, row_box});
+    if (double_clicked || app::ui::recorded_press("double-click:" + item.display_name))
+        reports.double_clicked = {item.path, item.kind};
+    else if (clicked || app::ui::recorded_press("click:" + item.display_name))
+        reports.clicked = item.path;
+}
+
+// The table of the files shown, with its sortable headers and the column widths it keeps.
+void draw_table(LibraryTab& tab, const TableInputs& inputs, RowReports& reports, std::vector<LibraryAction>& actions) {
     auto sort = static_cast<std::uint8_t>(tab.sort_column);
     bool descending = tab.sort_descending;
 
@@ -129,76 +189,8 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
         clipper.Begin(static_cast<int>(tab.view.size()), 28);
         while (clipper.Step()) {
             for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
-                const LibraryItem& item = tab.items[tab.view[static_cast<std::size_t>(row)]];
                 ImGui::PushID(row);
-                ImGui::TableNextRow(0, 28);
-                const bool selected = tab.focused && library::same_path(*tab.focused, item.path);
-                const RowCells cells = row_cells(item, inputs.canvas);
-
-                ImGui::TableSetColumnIndex(0);
-                const bool was_ticked = tab.ticked.contains(item.path);
-                bool ticked = was_ticked;
-                if (ImGui::Checkbox("##tick", &ticked)) tick_report = {item.path, ticked};
-                else if (app::ui::recorded_press("tick:" + item.display_name)) tick_report = {item.path, !was_ticked};
-                app::ui::record_item(
-                    {"checkbox", "tick:" + item.display_name, true, "", {}, was_ticked, app::ui::last_item_box()});
-                ImGui::TableSetColumnIndex(1);
-                {
-                    const ImVec2 thumb = ImGui::GetCursorScreenPos();
-                    std::optional<app::PictureTexture> texture;
-                    if (inputs.poster) texture = inputs.poster(item.path, item.kind);
-                    paint_thumb(ImGui::GetWindowDrawList(), thumb, ImVec2(thumb.x + 36, thumb.y + 22), texture, item.kind, 2);
-                    ImGui::Dummy(ImVec2(36, 22));
-                }
-                ImGui::TableSetColumnIndex(2);
-                const ImVec2 row_top = ImGui::GetCursorScreenPos();
-                // The whole row answers clicks; the name is drawn over it.
-                const bool clicked = ImGui::Selectable("##row", selected,
-                                                       ImGuiSelectableFlags_SpanAllColumns |
-                                                           ImGuiSelectableFlags_AllowItemOverlap |
-                                                           ImGuiSelectableFlags_AllowDoubleClick,
-                                                       ImVec2(0, 22));
-                const app::ui::DrawnItem::Box row_box = app::ui::last_item_box();
-                const bool double_clicked = clicked && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
-                ImGui::SameLine(0, 0);
-                ImGui::SetCursorScreenPos(row_top);
-                if (item.custom_name) ImGui::TextColored(ImGui::GetStyleColorVec4(ImGuiCol_Text), "%s", item.display_name.c_str());
-                else ImGui::TextUnformatted(item.display_name.c_str());
-                if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", item.file_name.c_str());
-                ImGui::TableSetColumnIndex(3);
-                if (cells.shape == dash) bulk_media_window::dash_cell();
-                else bulk_media_window::aspect_badge(cells.shape);
-                ImGui::TableSetColumnIndex(4);
-                fit_badge(fit_of(item, inputs.canvas));
-                ImGui::TableSetColumnIndex(5);
-                if (cells.length == dash) {
-                    bulk_media_window::dash_cell();
-                } else {
-                    app::ui::duration_label(item.length.value_or(0));
-                }
-                ImGui::TableSetColumnIndex(6);
-                usage_badge(item.usage);
-                if (inputs.slide_show_edited) {
-                    ImGui::TableSetColumnIndex(7);
-                    if (item.kind == media::MediaKind::Picture) {
-                        const bool in_show = item.slide_position.has_value();
-                        if (ImGui::SmallButton(in_show ? "✔" : "✚")) actions.push_back(action::ToggleSlide{item.path});
-                        app::ui::record_item({"button", (in_show ? "✔ " : "✚ ") + item.display_name, true, "", {}, in_show,
-                                              app::ui::last_item_box()});
-                        if (ImGui::IsItemHovered())
-                            ImGui::SetTooltip("%s", in_show ? fmt::format("Slide {} of this slide show. Click to take it out.",
-                                                                          *item.slide_position).c_str()
-                                                            : "Add to the slide show, at the end");
-                    }
-                }
-                tab.anchors.push_back({item.display_name, row_box.min_x, row_box.min_y, row_box.max_x, row_box.max_y});
-                app::ui::record_item({"row", item.display_name, true, item.file_name,
-                                      fmt::format("{} | {} | {} | {}", cells.shape, cells.fit, cells.length, cells.in_use),
-                                      selected, row_box});
-                if (double_clicked || app::ui::recorded_press("double-click:" + item.display_name))
-                    double_click_report = {item.path, item.kind};
-                else if (clicked || app::ui::recorded_press("click:" + item.display_name))
-                    click_report = item.path;
+                table_row(tab, inputs, tab.items[tab.view[static_cast<std::size_t>(row)]], reports, actions);
                 ImGui::PopID();
             }
         }
@@ -210,17 +202,49 @@ std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
     ImGui::PopStyleColor();
     tab.sort_column = static_cast<SortColumn>(sort);
     tab.sort_descending = descending;
+}
+
+}  // namespace
+
+std::vector<LibraryAction> show(LibraryTab& tab, const TableInputs& inputs) {
+    std::vector<LibraryAction> actions;
+    tab.anchors.clear();
+    search_row(tab, inputs.kind_restriction);
+    tab.update_view(inputs.kind_restriction, inputs.canvas);
+    chips_row(tab);
+    usage_filter_row(tab);
+
+    if (tab.items.empty()) {
+        ImGui::Dummy(ImVec2(0, 12));
+        app::ui::weak_text("No pictures, video or sound here yet.");
+        return actions;
+    }
+    if (tab.view.empty()) {
+        ImGui::Dummy(ImVec2(0, 12));
+        app::ui::weak_text("Nothing matches.");
+        return actions;
     }
 
-    if (tick_report) {
-        if (tick_report->second) tab.ticked.insert(tick_report->first);
-        else std::erase_if(tab.ticked, [&](const auto& path) { return library::same_path(path, tick_report->first); });
+    RowReports reports;
+    if (tab.view_mode == ViewMode::Tiles) {
+        TileReports tiles;
+        draw_tiles(tab, inputs, tiles);
+        reports.clicked = std::move(tiles.clicked);
+        reports.double_clicked = std::move(tiles.double_clicked);
+    } else {
+        draw_table(tab, inputs, reports, actions);
     }
-    if (click_report)
-        if (auto renamed = tab.sync_selection(*click_report)) actions.push_back(std::move(*renamed));
-    if (double_click_report) {
-        if (auto renamed = tab.sync_selection(double_click_report->first)) actions.push_back(std::move(*renamed));
-        actions.push_back(action::UseInShot{double_click_report->first, double_click_report->second});
+
+    if (reports.ticked) {
+        const auto& [path, ticked] = *reports.ticked;
+        if (ticked) tab.ticked.insert(path);
+        else std::erase_if(tab.ticked, [&](const auto& kept) { return library::same_path(kept, path); });
+    }
+    if (reports.clicked)
+        if (auto renamed = tab.sync_selection(*reports.clicked)) actions.push_back(std::move(*renamed));
+    if (reports.double_clicked) {
+        if (auto renamed = tab.sync_selection(reports.double_clicked->first)) actions.push_back(std::move(*renamed));
+        actions.push_back(action::UseInShot{reports.double_clicked->first, reports.double_clicked->second});
     }
     return actions;
 }
