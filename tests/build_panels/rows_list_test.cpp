@@ -1,6 +1,7 @@
 // The rows list: which rows it lists and in which order and colour, the row header and its menu,
 // the shot tiles (picks, clicks, badges), group tiles, and picking a layout in the header.
 #include "app/build/build_desk.h"
+#include "app/build/held_settings_hooks.h"
 #include "app/show/edited_copies.h"
 #include "app/build/new_group_popup.h"
 #include "app/build/rows_header_requests.h"
@@ -24,13 +25,10 @@ namespace {
 
 using picture_panels_test::PanelFrames;
 
-class RowsListStatusHooks : public app::BuildHooks {
+class RowsListStatusHooks : public app::HeldSettingsBuildHooks {
 public:
     std::vector<std::string> statuses;
-    settings::AppSettings settings;
     void set_status(const std::string& text) override { statuses.push_back(text); }
-    settings::AppSettings* app_settings() override { return &settings; }
-    bool save_settings_now() override { return true; }
     mutable std::vector<std::string> anchors;
     mutable std::vector<std::pair<std::string, app::AnchorRect>> anchor_boxes;
     void note_anchor(const std::string& name, app::AnchorRect box, bool) const override {

@@ -2,6 +2,7 @@
 // replacing by name, nothing for a blank name or no boxes, a failed save changing nothing),
 // deleting one, and making row groups from a chosen layout or a large template.
 #include "app/build/build_desk.h"
+#include "app/build/held_settings_hooks.h"
 #include "app/show/edited_copies.h"
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
@@ -15,15 +16,13 @@
 
 namespace {
 
-class LayoutBuildHooks : public app::BuildHooks {
+class LayoutBuildHooks : public app::HeldSettingsBuildHooks {
 public:
     std::vector<std::string> statuses;
-    settings::AppSettings settings;
     bool save_works = true;
     int saves = 0;
     void set_status(const std::string& text) override { statuses.push_back(text); }
-    settings::AppSettings* app_settings() override { return &settings; }
-    bool save_settings_now() override {
+    bool write_settings() override {
         ++saves;
         return save_works;
     }

@@ -18,6 +18,7 @@
 #include "app/audio/audio_scenario_obs.h"
 #include "app/audio/recording_audio_obs.h"
 #include "app/build/build_desk.h"
+#include "app/build/held_settings_hooks.h"
 #include "app/library/saved_file_rescan.h"
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/pictures/portrait_tiles.h"
@@ -94,7 +95,7 @@ public:
 };
 
 // Build in the script: Build mode while the script says so, its status lines with the others.
-class PrintingBuildHooks : public app::BuildHooks {
+class PrintingBuildHooks : public app::HeldSettingsBuildHooks {
 public:
     PrintingHooks* lines = nullptr;
     app::ScenarioCueHooks* cue_hooks = nullptr;
@@ -118,11 +119,6 @@ public:
     }
     void check_shot_microphone(const app::Shot& shot) override { note("check microphone " + shot.name); }
     void set_mono(const std::string& input, bool on) override { note(fmt::format("set_mono {} {}", input, on)); }
-    // The settings' layouts, kept for the run only.
-    settings::AppSettings settings;
-    std::vector<show::LayoutTemplate>* layout_templates() override { return &settings.layout_templates; }
-    settings::AppSettings* app_settings() override { return &settings; }
-    bool save_settings_now() override { return true; }
 };
 
 // The open show's media folder: "media_folder" with the show's name ("show": with "rows" the

@@ -2,6 +2,7 @@
 // The show a "korvane-dev ui" panel draws over: rows and groups from a scenario file, staged by
 // its steps on the OBS stand-ins, with the clock the steps advance.
 #include "app/build/build_desk.h"
+#include "app/build/held_settings_hooks.h"
 #include "app/harness/panel_runner.h"
 #include "app/staging/recording_staging_obs.h"
 #include "app/staging/scenario.h"
@@ -56,13 +57,9 @@ std::unique_ptr<PanelRunner> open_panel_runner(const geometry_args::Options& opt
 
 // Build's hooks for a panel: status lines printed as they come, the mode the scenario's cue hooks
 // say, settings of the panel's own.
-class PanelBuildHooks : public app::BuildHooks {
+class PanelBuildHooks : public app::HeldSettingsBuildHooks {
 public:
     app::ScenarioCueHooks* cue_hooks = nullptr;
-    settings::AppSettings settings;
     void set_status(const std::string& text) override;
     app::AppMode mode() const override { return cue_hooks->current; }
-    std::vector<show::LayoutTemplate>* layout_templates() override { return &settings.layout_templates; }
-    settings::AppSettings* app_settings() override { return &settings; }
-    bool save_settings_now() override { return true; }
 };

@@ -73,9 +73,10 @@ public:
     virtual bool tour_screens() const { return false; }
     // OBS's camera and NDI lists asked for again.
     virtual void refresh_obs_lists() {}
-    // The layout templates of the settings (saving, applying, deleting them).
-    virtual std::vector<show::LayoutTemplate>* layout_templates() { return nullptr; }
-    virtual void save_settings() {}
+    // The layout templates of the settings, made of a group or taken out of them, each saved
+    // with the next save of the settings.
+    virtual void save_layout_template(const show::LayoutTemplate& layout_template) { (void)layout_template; }
+    virtual void remove_layout_template(std::size_t index) { (void)index; }
     virtual void save_show() {}
     // A place in the rows panel a guided tour may point at, as drawn this frame; `clipped` for
     // one inside the scrolled rows (only its visible part counts).
@@ -102,13 +103,20 @@ public:
     }
     virtual void check_shot_microphone(const Shot& shot) { (void)shot; }
     virtual void set_mono(const std::string& input, bool on) { (void)input, (void)on; }
-    // The settings the operator's own layouts live in, and saving them at once: false when the
-    // file could not be written.
-    virtual settings::AppSettings* app_settings() { return nullptr; }
-    virtual bool save_settings_now() {
-        save_settings();
-        return true;
+    // The settings, to read (none where this run keeps none). The operator's own layouts and the
+    // layout set shown change through their holder, written at once: a layout kept (replacing
+    // the one of its name) with Mine shown, or deleted, is false when the file could not be
+    // written, and the settings are as they were then.
+    virtual const settings::AppSettings* app_settings() const { return nullptr; }
+    virtual bool keep_my_layout(const settings::SavedLayout& layout) {
+        (void)layout;
+        return false;
     }
+    virtual bool delete_my_layout(std::size_t index) {
+        (void)index;
+        return false;
+    }
+    virtual void show_layout_set(show::LayoutSet set) { (void)set; }
     // The GUI texture of the latest still the App holds of an OBS input, or none. Nothing is
     // asked of OBS for it: an input without a kept still stays without a picture.
     virtual void* still_texture(const std::string& input) const {
@@ -406,7 +414,7 @@ public:
 
     // The settings' layout templates (none where this build keeps none), and the settings the
     // operator's own layouts live in (none where this run keeps none).
-    const std::vector<show::LayoutTemplate>* layout_templates() const { return hooks_->layout_templates(); }
+    const std::vector<show::LayoutTemplate>* layout_templates() const;
     const settings::AppSettings* app_settings() const { return hooks_->app_settings(); }
     // "▦ Save as layout" (saved_layouts.cpp): the group's boxes saved as a layout of the
     // operator's own named `typed` (trimmed), nothing for a blank name or a group without boxes;

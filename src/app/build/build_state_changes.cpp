@@ -67,10 +67,9 @@ show::LayoutSet BuildDesk::layout_set_shown() const {
 }
 
 void BuildDesk::show_layout_set(show::LayoutSet set) {
-    if (auto* settings = hooks_->app_settings()) {
-        settings->layout_set = set;
+    if (hooks_->app_settings()) {
         // The tab is a setting of its own, kept at once.
-        hooks_->save_settings_now();
+        hooks_->show_layout_set(set);
         return;
     }
     state_.chooser_set = set;

@@ -35,19 +35,17 @@ void BuildDesk::group_action(const GroupAction& action) {
             } else if constexpr (std::is_same_v<T, ga::MoveGroupToRow>) {
                 move_group_to_row(a.group, a.row);
             } else if constexpr (std::is_same_v<T, ga::SaveAsTemplate>) {
-                auto* templates = hooks_->layout_templates();
                 const auto* group = model.group_by_id(a.group);
                 if (!group) return;
-                if (!templates) {
+                if (!layout_templates()) {
                     note_not_available("Layout templates");
                     status(not_available_text("Layout templates"));
                     return;
                 }
-                settings::store_template(*templates, settings::template_from_group(*group));
-                hooks_->save_settings();
+                hooks_->save_layout_template(settings::template_from_group(*group));
                 status(fmt::format("Saved the arrangement \"{}\" as a template.", group->name));
             } else if constexpr (std::is_same_v<T, ga::ApplyTemplate>) {
-                auto* templates = hooks_->layout_templates();
+                const auto* templates = layout_templates();
                 if (!templates || !model.group_by_id(a.group) || a.template_index >= templates->size()) return;
                 const auto& chosen = (*templates)[a.template_index];
                 edit_group_copy(model, a.group, [&](LayoutGroup& edited) { layout_shot::apply_template(chosen, edited); });
@@ -56,11 +54,10 @@ void BuildDesk::group_action(const GroupAction& action) {
                 if (model.pinned_group() == group->id) desk_->arrange_group_by_preset(*group);
                 status(fmt::format("\"{}\" now uses the template \"{}\".", group->name, chosen.name));
             } else if constexpr (std::is_same_v<T, ga::DeleteTemplate>) {
-                auto* templates = hooks_->layout_templates();
+                const auto* templates = layout_templates();
                 if (!templates || a.template_index >= templates->size()) return;
                 const auto name = (*templates)[a.template_index].name;
-                templates->erase(templates->begin() + static_cast<std::ptrdiff_t>(a.template_index));
-                hooks_->save_settings();
+                hooks_->remove_layout_template(a.template_index);
                 status(fmt::format("Deleted the template \"{}\".", name));
             } else if constexpr (std::is_same_v<T, ga::MovePart>) {
                 move_part_in_order(a.row, a.toward_front);

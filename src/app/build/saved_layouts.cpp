@@ -44,6 +44,11 @@ std::optional<show::SourceType> wanted_kind(settings::BoxJob job) {
 
 }  // namespace
 
+const std::vector<show::LayoutTemplate>* BuildDesk::layout_templates() const {
+    const auto* settings = hooks_->app_settings();
+    return settings ? &settings->layout_templates : nullptr;
+}
+
 const layout_shot::BuiltInLayout* built_in_layout_at(std::size_t index) {
     const auto general = layout_shot::general_layouts();
     if (index < general.size()) return &general[index];
@@ -253,19 +258,15 @@ void BuildDesk::save_group_as_layout(const ShotId& group_id, const std::string& 
         status("This group has no boxes to save yet.");
         return;
     }
-    auto* settings = hooks_->app_settings();
+    const auto* settings = hooks_->app_settings();
     if (!settings) {
         status("Layouts of your own need the settings, which this run does not keep.");
         return;
     }
-    const auto before = settings->my_layouts;
-    const auto set_before = settings->layout_set;
     const auto boxes = layout.boxes.size();
-    const bool replaced = settings::store_saved_layout(settings->my_layouts, std::move(layout));
-    settings->layout_set = show::LayoutSet::Mine;
-    if (!hooks_->save_settings_now()) {
-        settings->my_layouts = before;
-        settings->layout_set = set_before;
+    const bool replaced = std::any_of(settings->my_layouts.begin(), settings->my_layouts.end(),
+                                      [&](const settings::SavedLayout& kept) { return kept.name == layout.name; });
+    if (!hooks_->keep_my_layout(layout)) {
         status(fmt::format("Layout \"{}\" not saved: the settings file could not be written.", name));
         return;
     }
@@ -274,17 +275,14 @@ void BuildDesk::save_group_as_layout(const ShotId& group_id, const std::string& 
 }
 
 void BuildDesk::delete_saved_layout(std::size_t index) {
-    auto* settings = hooks_->app_settings();
+    const auto* settings = hooks_->app_settings();
     if (!settings || index >= settings->my_layouts.size()) return;
-    const auto before = settings->my_layouts;
-    const auto gone = settings::delete_saved_layout(settings->my_layouts, index);
-    if (!gone) return;
-    if (!hooks_->save_settings_now()) {
-        settings->my_layouts = before;
-        status(fmt::format("Layout \"{}\" not deleted: the settings file could not be written.", gone->name));
+    const auto name = settings->my_layouts[index].name;
+    if (!hooks_->delete_my_layout(index)) {
+        status(fmt::format("Layout \"{}\" not deleted: the settings file could not be written.", name));
         return;
     }
-    status(fmt::format("Layout \"{}\" deleted from Mine. Groups made with it stay.", gone->name));
+    status(fmt::format("Layout \"{}\" deleted from Mine. Groups made with it stay.", name));
 }
 
 std::optional<show::Placement> layout_place_of_shot(const ShowModel& model, std::size_t row, std::size_t index,

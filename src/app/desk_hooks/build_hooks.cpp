@@ -26,6 +26,8 @@
 #include "library/listing.h"
 #include "library/media_index.h"
 #include "app/library/media_library.h"
+#include "settings/layout_changes.h"
+#include "settings/layout_templates.h"
 #include "settings/settings_file.h"
 
 #include <fmt/format.h>
@@ -96,8 +98,14 @@ public:
     void set_side_tab(SideTab tab) override { app_.picture_desk().show_side_tab(tab); }
     void open_side_tab(SideTab tab) override { app_.picture_desk().open_side_tab(tab); }
     void show_properties() override { app_.picture_desk().show_properties(); }
-    std::vector<show::LayoutTemplate>* layout_templates() override { return &app_.settings_.layout_templates; }
-    void save_settings() override { app_.save_settings(); }
+    void save_layout_template(const show::LayoutTemplate& layout_template) override {
+        settings::store_template(app_.settings_.layout_templates, layout_template);
+        app_.save_settings();
+    }
+    void remove_layout_template(std::size_t index) override {
+        settings::delete_template(app_.settings_.layout_templates, index);
+        app_.save_settings();
+    }
     void save_show() override { app_.show_file_desk().save_show(); }
     void refresh_obs_lists() override { app_.refresh_obs_lists(); }
     void open_input_properties(const std::string& input) override {
@@ -128,11 +136,14 @@ public:
     void set_mono(const std::string& input, bool on) override {
         if (auto* handle = obs()) obs::set_mono(*handle, input, on);
     }
-    settings::AppSettings* app_settings() override { return &app_.settings_; }
-    bool save_settings_now() override {
-        app_.settings_file_->save(app_.settings_);
-        return !app_.settings_file_->last_save_failed();
+    const settings::AppSettings* app_settings() const override { return &app_.settings_; }
+    bool keep_my_layout(const settings::SavedLayout& layout) override {
+        return settings::keep_my_layout(app_.settings_, layout, write_now());
     }
+    bool delete_my_layout(std::size_t index) override {
+        return settings::delete_my_layout(app_.settings_, index, write_now());
+    }
+    void show_layout_set(show::LayoutSet set) override { settings::show_layout_set(app_.settings_, set, write_now()); }
     void note_anchor(const std::string& name, AnchorRect rect, bool clipped) const override {
         if (clipped)
             app_.tour_marks().note_anchor_clipped(name, rect);
@@ -167,6 +178,13 @@ public:
 
 private:
     obs::ObsHandle* obs() const { return app_.services_.obs->handle(); }
+    // The settings written now, as the operator's layouts are: false when the file could not be.
+    settings::WriteNow write_now() const {
+        return [this](const settings::AppSettings& settings) {
+            app_.settings_file_->save(settings);
+            return !app_.settings_file_->last_save_failed();
+        };
+    }
     App& app_;
 };
 
