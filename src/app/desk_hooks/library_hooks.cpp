@@ -55,7 +55,11 @@ public:
     bool crop_in_pip_editor(std::size_t row, std::size_t index) override {
         return app_.picture_desk().crop_in_pip_editor(row, index);
     }
-    std::shared_ptr<app::FileLoudness>& file_loudness() override { return app_.loudness_; }
+    app::FileLoudness& file_loudness() override {
+        if (!app_.loudness_) app_.loudness_ = std::make_shared<app::FileLoudness>();
+        return *app_.loudness_;
+    }
+    const app::FileLoudness* file_loudness_if_made() const override { return app_.loudness_.get(); }
     void send_owed_levels(const std::optional<app::ShotId>& updated) override { app_.audio_desk().send_owed_levels(updated); }
     void send_shot_level(const app::Shot& shot) override { app_.audio_desk().send_shot_level(shot); }
 

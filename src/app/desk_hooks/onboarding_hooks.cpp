@@ -31,7 +31,9 @@ class OnboardingLink final : public OnboardingHooks {
 public:
     explicit OnboardingLink(App& app) : app_(app) {}
 
-    std::map<std::string, std::pair<float, float>>& frame_anchors() override { return app_.frame_.anchors; }
+    void note_frame_anchor(const std::string& name, std::pair<float, float> corner) override {
+        app_.frame_.anchors[name] = corner;
+    }
     bool window_focused() override { return app_.frame_.focused; }
     std::pair<int, int> screen_position() override {
         return app_.host_ ? app_.host_->screen_position() : std::pair<int, int>{0, 0};

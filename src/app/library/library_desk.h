@@ -109,8 +109,10 @@ public:
     // The PiP editor opened on its Crop tab for the shot at (row, index), in front of the
     // Library; false when its picture items couldn't be made.
     virtual bool crop_in_pip_editor(std::size_t row, std::size_t index) = 0;
-    // The show's file sounds measured once each (made at first use), and their level trims to OBS.
-    virtual std::shared_ptr<FileLoudness>& file_loudness() = 0;
+    // The show's file sounds measured once each (made at first use; none before, to read), and
+    // their level trims to OBS.
+    virtual FileLoudness& file_loudness() = 0;
+    virtual const FileLoudness* file_loudness_if_made() const = 0;
     virtual void send_owed_levels(const std::optional<ShotId>& updated) = 0;
     virtual void send_shot_level(const Shot& shot) = 0;
 };

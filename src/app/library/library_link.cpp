@@ -90,13 +90,12 @@ void LibraryDesk::library_upkeep() {
     viewer_upkeep();
     // The loudness jobs: the show's files are measured once each (ffmpeg, one at a time).
     auto& loudness = hooks_->file_loudness();
-    if (!loudness) loudness = std::make_shared<app::FileLoudness>();
     const auto at = std::chrono::steady_clock::now();
-    if (!loudness->looked_at || at - *loudness->looked_at >= std::chrono::seconds(2)) {
-        loudness->looked_at = at;
-        loudness->want(app::file_sounds(*show_), context_->settings().ffmpeg_path);
+    if (!loudness.looked_at || at - *loudness.looked_at >= std::chrono::seconds(2)) {
+        loudness.looked_at = at;
+        loudness.want(app::file_sounds(*show_), context_->settings().ffmpeg_path);
     }
-    if (loudness->intake(context_->settings().ffmpeg_path)) hooks_->request_repaint_after(std::chrono::milliseconds(250));
+    if (loudness.intake(context_->settings().ffmpeg_path)) hooks_->request_repaint_after(std::chrono::milliseconds(250));
     if (library_->posters) {
         library_->posters->receive();
         if (library_->posters->pending()) hooks_->request_repaint_after(std::chrono::milliseconds(100));
@@ -115,7 +114,7 @@ void LibraryDesk::deferred_rescan() {
 
 // A measured file takes its trim on the shot and in OBS, said once per shot.
 void LibraryDesk::loudness_results() {
-    const auto& loudness = hooks_->file_loudness();
+    const auto* loudness = hooks_->file_loudness_if_made();
     if (!loudness) return;
     hooks_->send_owed_levels(std::nullopt);  // a trim whose update never came goes after 5 s all the same
     for (const auto& [row, index] : app::level_measured_files(*show_, loudness->heard())) {

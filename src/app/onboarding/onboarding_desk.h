@@ -97,7 +97,7 @@ public:
 
     // The window: the corners panels place themselves by (this frame's), whether it is in front,
     // where it sits on the screen, its close, its next frame and the file drop handling.
-    virtual std::map<std::string, std::pair<float, float>>& frame_anchors() = 0;
+    virtual void note_frame_anchor(const std::string& name, std::pair<float, float> corner) = 0;
     virtual bool window_focused() = 0;
     virtual std::pair<int, int> screen_position() = 0;
     virtual void request_close() = 0;

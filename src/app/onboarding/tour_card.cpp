@@ -44,7 +44,7 @@ app::TourBarActions app::OnboardingDesk::tour_bar() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const float top = viewport->WorkPos.y + viewport->WorkSize.y - card_height;
     // The central panel ends where the card begins.
-    hooks_.frame_anchors()["tour_card_top"] = {viewport->WorkPos.x, top};
+    hooks_.note_frame_anchor("tour_card_top", {viewport->WorkPos.x, top});
     ImGui::SetNextWindowPos(ImVec2(viewport->WorkPos.x, top));
     ImGui::SetNextWindowSize(ImVec2(viewport->WorkSize.x, card_height));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, card_rgb(0x181825));

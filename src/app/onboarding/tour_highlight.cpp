@@ -24,7 +24,7 @@ void app::OnboardingDesk::note_anchor(const std::string& name) { note_anchor(nam
 
 void app::OnboardingDesk::note_anchor(const std::string& name, app::AnchorRect rect) {
     // Panels also place themselves by these corners.
-    hooks_.frame_anchors()[name] = {rect.x0, rect.y0};
+    hooks_.note_frame_anchor(name, {rect.x0, rect.y0});
     tour_.anchors.note(name, rect);
 }
 
@@ -41,7 +41,7 @@ void app::OnboardingDesk::note_anchor_clipped(const std::string& name, app::Anch
         if (scroll->centre) ImGui::SetScrollFromPosY((scroll->top + scroll->bottom) / 2 - window_top, 0.5f);
         else ImGui::SetScrollFromPosY(scroll->top - window_top, 0.0f);
     }
-    if (const auto* kept = tour_.anchors.find(name)) hooks_.frame_anchors()[name] = {kept->x0, kept->y0};
+    if (const auto* kept = tour_.anchors.find(name)) hooks_.note_frame_anchor(name, {kept->x0, kept->y0});
 }
 
 void app::OnboardingDesk::tour_highlight() {
