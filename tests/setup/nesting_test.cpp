@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "// a comment's { does not count\n\nvoid probe(int x) {\n"
                           "    if (x) { struct Local { void f(int y) { if (y) { if (y) { if (y) { if (y) { y = 0; } } } } } }; }\n"
                           "}\n"},
+                    NestingCase{"a constructor's body after its initialisers", "src/obs/probe.cpp",
+                          "struct P { P(int x); int a_; };\n\nP::P(int x) : a_{x} {\n"
+                          "    if (x) { if (x) { if (x) { if (x) { if (x) { if (x) { a_ = 1; } } } } } }\n}\n"},
                     NestingCase{"inside extern \"C\"", "obs-plugin/probe.cpp",
                           "extern \"C\" {\n\nvoid probe(int x) {\n"
                           "    if (x) { if (x) { if (x) { if (x) { if (x) { if (x) { x = 1; } } } } } }\n"
@@ -93,8 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                           "#include <vector>\nstruct P { int a; std::vector<int> b; };\n"
                           "std::vector<P> probe(int x) {\n"
                           "    std::vector<P> out{{1, {2, 3}}, P{4, {5}}};\n"
-                          "    if (x) { if (x) { if (x) { if (x) { if (x) { out.push_back({x, {x, {}}}); "
+                          "    for (int v : {1, 2}) { if (x) { if (x) { if (x) { if (v) { for (int w : {1, 2}) x += w; "
+                          "out.push_back({x, {x, {}}}); "
                           "return {{1, {}}}; } } } } }\n    return out;\n}\n"},
+                    NestingCase{"a constructor's initialisers", "src/obs/probe.h",
+                          "#pragma once\nstruct P {\n    P(int x) : a_{x}, b_(x) {\n"
+                          "        if (x) { if (x) { if (x) { if (x) { if (x) { a_ = 1; } } } } }\n"
+                          "    }\n    int a_;\n    int b_;\n};\n"},
                     NestingCase{"a table at namespace scope and a comment or string", "src/app/probe/table.cpp",
                           "#include <array>\nnamespace {\nconst std::array<std::array<std::array<int, 1>, 1>, 1> t{{{{{{1}}}}}};\n"
                           "const char* s = \"{{{{{{{{\"; // {{{{{{{{\n"
