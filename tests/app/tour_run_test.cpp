@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-settings::AppSettings folders_in(const fs::path& root) {
+settings::AppSettings tour_folders_in(const fs::path& root) {
     settings::AppSettings s;
     s.bulk_media_folder = (root / "bulk").string();
     s.media_folder = (root / "media").string();
@@ -86,7 +86,7 @@ struct CardTour {
     std::unique_ptr<Rig> rig;
     explicit CardTour(const std::string& show_text) {
         write(folder / "show.json", show_text);
-        rig = std::make_unique<Rig>(folders_in(root.path()));
+        rig = std::make_unique<Rig>(tour_folders_in(root.path()));
         connected(ui, *rig);
         rig->app->onboarding_desk().start_tour(folder, folder / "show.json");
         ui.frame(*rig->app);
@@ -157,7 +157,7 @@ TEST(TourRun, ARecordedTutorialRunsThroughItsStepsAndCloses) {
     write(tutorial / "media" / "intro.mov", "tour intro");
     test_support::ScopedEnv env("KORVANE_TUTORIAL", tutorial.string());
     Headless ui;
-    Rig rig(folders_in(root.path()));
+    Rig rig(tour_folders_in(root.path()));
     ASSERT_TRUE(rig.app->onboarding_desk().tutorial());
     std::ofstream(tutorial / "out" / "rec.started");
     connected(ui, rig);
