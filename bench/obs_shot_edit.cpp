@@ -31,7 +31,7 @@
 #include "obs/shots/names.h"
 #include "obs/shots/placement.h"
 #include "obs/shots/shot_ledger.h"
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 #include "obsws/client.h"
 #include "support/connected_handle.h"
 #include "support/media_fixtures.h"

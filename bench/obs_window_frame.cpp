@@ -50,7 +50,7 @@
 #include "road/road_steps.h"
 
 #include "app/show_files/recovery_snapshot.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/shots/names.h"
 #include "obs/still_decoding.h"
 #include "private_obs/folders.h"

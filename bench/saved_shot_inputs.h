@@ -7,7 +7,7 @@
 // settings. Only for colour boxes that differ from their model in colour alone.
 #include "base/uuid.h"
 #include "obs/shots/input_settings.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 #include "support/temp_dir.h"
 
 #include <nlohmann/json.hpp>

@@ -8,7 +8,7 @@
 #include "app/desk_context.h"
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/services.h"
-#include "platform/window_shell.h"
+#include "window/window_shell.h"
 #include "settings/app_settings.h"
 
 #include <filesystem>

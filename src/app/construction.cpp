@@ -51,9 +51,9 @@
 #include "settings/settings_file.h"
 #include "settings/startup_changes.h"
 #include "vdo_ninja/links.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 #include "vdo_ninja/service_switch.h"
-#include "web_services/maker_service.h"
+#include "web_services/maker_service_client.h"
 #include "web_services/reachability.h"
 #include "web_services/speed_test.h"
 

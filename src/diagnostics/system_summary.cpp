@@ -4,7 +4,6 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
-#include "private_obs/discovery.h"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -184,7 +183,7 @@ std::vector<std::string> obs_log_lines(std::string_view log_text) {
         if (!names.empty()) {
             std::vector<std::string> foreign;
             for (const auto& name : names)
-                if (private_obs::is_added_module(name)) foreign.push_back(name);
+                if (is_added_module(name)) foreign.push_back(name);
             out.push_back(fmt::format("obs modules loaded: {}; not OBS's own: {}", names.size(),
                                       foreign.empty() ? std::string("none") : join_parts(foreign, ", ")));
         }
@@ -247,10 +246,13 @@ std::string disk_line(const std::optional<fs::path>& path) {
                             static_cast<std::uint64_t>(figures.f_blocks) * figures.f_frsize);
 }
 
-SummaryInputs private_obs_inputs(std::vector<std::string> browser_names) {
-    return {.obs_config_dir = private_obs::obs_config_dir(),
-            .obs_renderer = private_obs::obs_renderer(),
-            .browser_names = std::move(browser_names)};
+bool is_added_module(std::string_view module) {
+    static constexpr std::string_view own[] = {
+        "obs-", "win-", "mac-", "linux-", "decklink", "aja", "rtmp-", "text-", "image-source",
+        "vlc-video", "coreaudio-encoder", "frontend-tools", "nv-filters", "enc-amf"};
+    for (auto prefix : own)
+        if (module.starts_with(prefix)) return false;
+    return true;
 }
 
 std::string system_summary(const SummaryInputs& inputs) {

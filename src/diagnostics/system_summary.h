@@ -10,15 +10,16 @@
 
 namespace diagnostics {
 
-// What the summary needs from the private OBS and the remote-guest code.
+// What the summary needs from the private OBS and the remote-guest code (private_obs's
+// summary_inputs fills it for Korvane's own OBS).
 struct SummaryInputs {
     std::optional<std::filesystem::path> obs_config_dir;  // private_obs::obs_config_dir()
     std::optional<std::string> obs_renderer;              // private_obs::obs_renderer()
     std::vector<std::string> browser_names;               // names of vdo_ninja::pick_director_browser()
 };
 
-// The inputs for Korvane's private OBS, with the browsers the caller found.
-SummaryInputs private_obs_inputs(std::vector<std::string> browser_names = {});
+// Whether a module named in OBS's log is a plugin added to OBS rather than one of its own.
+bool is_added_module(std::string_view module);
 
 std::string system_summary(const SummaryInputs& inputs);
 

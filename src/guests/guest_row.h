@@ -1,7 +1,7 @@
 #pragma once
 // The guests table's rows and what a click on one asks for. The table changes nothing itself:
 // at most one action a frame goes back to the panel that drew it.
-#include "guests/guest.h"
+#include "settings/guest.h"
 
 #include <cstddef>
 #include <optional>

@@ -2,7 +2,7 @@
 // The live stage of one guest with the host: where the corner box (PiP), its name band and the
 // lower third sit on a frame, and the eight stage keys that mark the shots playing each part
 // (a shot's `stage_of` holds the key's text).
-#include "settings/live_stage.h"
+#include "settings/stage_looks.h"
 #include "show_records/geometry.h"
 
 #include <array>

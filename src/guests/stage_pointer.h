@@ -2,7 +2,7 @@
 // The pointer on a live stage preview: which part of the stage lies under it (a corner of the
 // corner box, the box, the lower-third band, or nothing) and what a drag of that part does to
 // the stage. The preview is a rectangle of the screen; the stage's rectangles are frame fractions.
-#include "settings/live_stage.h"
+#include "settings/stage_looks.h"
 #include "show_records/geometry.h"
 
 #include <cstdint>

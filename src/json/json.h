@@ -45,7 +45,7 @@
 #include "base/result.h"
 #include "json/codec.h"
 #include "json/enums.h"
-#include "json/error.h"
+#include "json/json_error.h"
 #include "json/record.h"
 #include "json/text_reader.h"
 #include "json/value_reader.h"

@@ -3,7 +3,7 @@
 // and stops at the first fault with the exact message and its place (line from 1, column = the
 // bytes of that line before the place). Codecs call its primitives; `parse_any` builds a
 // generic value from it. At most `max_depth - 1` (127) arrays and objects nest.
-#include "json/error.h"
+#include "json/json_error.h"
 
 #include <cstdint>
 #include <string>

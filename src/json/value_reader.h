@@ -1,6 +1,6 @@
 #pragma once
 // Reading from a generic value (nlohmann::json): the first error, without a place.
-#include "json/error.h"
+#include "json/json_error.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // The media viewer: one file played inside Korvane without OBS. One ffmpeg child decodes small
 // RGB pictures, another 16-bit stereo sound for the chosen output; the sound played so far is
 // the clock the pictures wait for. The App owns one viewer and touches it on the main thread.
+#include "library/viewer_request.h"
 #include "media_viewer/viewer_sound.h"
 #include "ndi/audio_output.h"
 
@@ -24,16 +25,6 @@ class TextureHost;
 }
 
 namespace media_viewer {
-
-struct MediaOpen {
-    std::string path;
-    std::optional<double> duration;
-    std::optional<double> frame_rate;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    bool has_video = false;
-    bool has_audio = false;
-};
 
 struct ViewerFrame {
     double at = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// What the viewer's transport asks of the App (one per gesture), and the snapshot of the viewer
-// a panel draws the transport from.
+// The snapshot of the viewer a panel draws the transport from, beside what the transport asks of
+// the App.
+#include "library/viewer_request.h"
 #include "media_viewer/media_viewer.h"
 
 #include <optional>
@@ -8,27 +9,6 @@
 #include <variant>
 
 namespace media_viewer {
-
-namespace viewer_action {
-struct Play {
-    MediaOpen open;
-};
-struct Pause {};
-struct Seek {
-    MediaOpen open;
-    double to = 0;
-};
-struct SetOutput {
-    std::optional<std::string> name;  // none: the system default
-};
-struct SetVolume {
-    float db = 0;
-    bool save = false;
-};
-}  // namespace viewer_action
-
-using ViewerAction = std::variant<viewer_action::Play, viewer_action::Pause, viewer_action::Seek,
-                                  viewer_action::SetOutput, viewer_action::SetVolume>;
 
 struct ViewerView {
     void* texture = nullptr;

@@ -3,7 +3,7 @@
 // the browser engine's warm-up and the render check all need OBS's "browser_source", which some
 // OBS builds (Debian's) don't have. This is the one place that decides that this OBS can't make
 // one, so that a stand-in page host can later take over there.
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 #include "show_records/source_kinds.h"
 
 namespace obs {

@@ -3,7 +3,7 @@
 #include "obs/json_fields.h"
 #include "obs/companion_vendor.h"
 #include "obs/output_states.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/connection_cells.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"

@@ -1,7 +1,7 @@
 // The generic scene jobs: show, hide or remove scene items, remove an input.
 #include "obs/obs_handle.h"
 #include "obs/scene_job.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obsws/client.h"
 
 #include <boost/asio/awaitable.hpp>

@@ -11,7 +11,7 @@
 #include "obs/plugin_requests.h"
 #include "obs/run_blocking.h"
 #include "obs/scene_job.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/inputs.h"
 #include "obs/shots/sound.h"

@@ -6,7 +6,7 @@
 // (a page still running keeps its display and sink) and points OBS's capture and sound inputs at
 // them; a page of an earlier connection that no shot opened again is ended once that resync is done.
 #include "obs/obs_handle.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/awaitable.hpp>

@@ -1,7 +1,7 @@
 #include "obs/item_visibility_poll.h"
 
 #include "obs/json_fields.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/connection_cells.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"

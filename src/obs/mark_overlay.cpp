@@ -1,7 +1,7 @@
 #include "obs/mark_overlay.h"
 
 #include "obs/one_shot.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 
 #include <fmt/format.h>
 

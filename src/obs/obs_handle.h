@@ -15,7 +15,7 @@
 #include "obs/scene_job_count.h"
 #include "obs/scene_queue_values.h"
 #include "obs/ui_event.h"
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 
 #include <array>
 #include <atomic>

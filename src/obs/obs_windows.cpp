@@ -7,7 +7,7 @@
 #include "obs/one_shot.h"
 #include "obs/run_blocking.h"
 #include "private_obs/desktop.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 #include "private_obs/process.h"
 #include "private_obs/watchdog.h"
 

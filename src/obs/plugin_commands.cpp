@@ -8,7 +8,7 @@
 #include "obs/obs_runtime.h"
 #include "obs/one_shot.h"
 #include "obsws/client.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 
 #include <fmt/format.h>
 

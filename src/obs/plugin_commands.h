@@ -3,7 +3,7 @@
 // Preview mix bus, mono, a microphone check, the monitor video feeds, page events and the check
 // that browser sources paint. Each reports through the handle's UiEvents as its comment says.
 #include "obs/obs_handle.h"
-#include "video_feeds/feed_request.h"
+#include "obs/feed_request.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "obs_crash/obs_crash.h"
 #include "platform/files.h"
 #include "private_obs/folders.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 #include "private_obs/plugin_install.h"
 #include "private_obs/port_owner.h"
 #include "private_obs/process.h"

@@ -5,7 +5,7 @@
 // job (15 s), run in queue order with every other scene change; without a connection the request
 // is dropped quietly.
 #include "obs/obs_handle.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <boost/asio/awaitable.hpp>
 

@@ -3,7 +3,7 @@
 #include "obs/hosted_pages.h"
 #include "obs/obs_runtime.h"
 #include "obs/scene_assignment.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/inputs.h"

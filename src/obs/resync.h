@@ -7,7 +7,7 @@
 // A failed settings push is counted apart from the good ones ("resynced 3 shots (1 failed)"), so
 // the summary never reports a failure as done; the error itself is reported on its own too.
 #include "obs/obs_handle.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <boost/asio/awaitable.hpp>
 

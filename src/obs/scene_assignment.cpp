@@ -2,7 +2,7 @@
 
 #include "obs/json_fields.h"
 #include "obs/companion_vendor.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/session_setup.h"
 #include "obs/connection_cells.h"
 #include "obs/wake_signal.h"

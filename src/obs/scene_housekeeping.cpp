@@ -6,7 +6,7 @@
 #include "obs/hidden_inputs.h"
 #include "obs/one_shot.h"
 #include "obs/scene_assignment.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/session_setup.h"
 #include "obs/shot_input_settings.h"
 #include "obs/show_scene_items.h"

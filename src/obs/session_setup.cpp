@@ -1,10 +1,10 @@
 #include "obs/session_setup.h"
 
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 #include "obs/browser_pages.h"
 #include "obs/json_fields.h"
 #include "obs/companion_vendor.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/inputs.h"
 #include "obs/shots/names.h"

@@ -1,7 +1,7 @@
 #include "obs/show_scene_items.h"
 
 #include "obs/json_fields.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/shots/reconcile.h"
 #include "obsws/client.h"
 #include "obsws/protocol.h"

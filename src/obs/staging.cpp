@@ -3,7 +3,7 @@
 #include "obs/obs_handle.h"
 #include "obs/scene_assignment.h"
 #include "obs/scene_job.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/scene_plan_requests.h"
 #include "obs/scene_timing_report.h"
 #include "obsws/client.h"

@@ -3,7 +3,7 @@
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
 #include "obs/scene_assignment.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
 

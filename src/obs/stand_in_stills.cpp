@@ -2,7 +2,7 @@
 
 #include "graphics/png_file.h"
 #include "obs/run_blocking.h"
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 #include "obs/still_decoding.h"
 #include "obsws/client.h"
 #include "ptz/stand_in.h"
@@ -16,7 +16,7 @@ namespace asio = boost::asio;
 using json = nlohmann::json;
 
 asio::awaitable<std::optional<StillShare>> stand_in_still_share(obsws::Client& client, const std::string& input) {
-    const auto& picture = stand_in_picture();
+    const auto& picture = ptz::stand_in_picture();
     if (!picture || !ptz::stand_in() || picture->width == 0 || picture->height == 0) co_return std::nullopt;
     json ask = {{"sourceName", input}, {"filterName", stand_in_aim_filter}};
     auto filter = co_await client.call("GetSourceFilter", std::move(ask));

@@ -9,7 +9,7 @@
 #include "obs/plugin_requests.h"
 #include "obs/profile_parameters.h"
 #include "obsws/client.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 #include "private_obs/profile_secrets.h"
 
 #include <boost/asio/steady_timer.hpp>

@@ -6,7 +6,7 @@
 #include "obs/obs_runtime.h"
 #include "obs/scene_assignment.h"
 #include "obs/scene_job.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/scene_plan_requests.h"
 #include "obs/scene_timing_report.h"
 #include "obsws/client.h"

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "private_obs/discovery.h"
 #include "private_obs/folders.h"
+#include "private_obs/obs_log_file.h"
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -63,40 +64,6 @@ std::string fingerprint(const CrashReport& report) {
 
 namespace {
 
-// The head and the tail of a log, each cut to whole lines; the same text twice when the log is
-// short enough to read whole. None when it cannot be read or is not UTF-8 text.
-struct LogText {
-    std::string head;
-    std::string tail;
-};
-
-std::optional<LogText> read_log(const fs::path& file) {
-    std::error_code ec;
-    auto size = fs::file_size(file, ec);
-    if (ec) return std::nullopt;
-    if (size <= log_head_bytes + log_tail_bytes) {
-        auto text = files::read_text(file);
-        if (!text) return std::nullopt;
-        return LogText{*text, *text};
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    LogText log;
-    log.head.resize(log_head_bytes);
-    in.read(log.head.data(), static_cast<std::streamsize>(log.head.size()));
-    log.head.resize(static_cast<size_t>(in.gcount()));
-    log.head.resize(log.head.rfind('\n') == std::string::npos ? 0 : log.head.rfind('\n') + 1);
-    in.clear();
-    in.seekg(-static_cast<std::streamoff>(log_tail_bytes), std::ios::end);
-    log.tail.resize(log_tail_bytes);
-    in.read(log.tail.data(), static_cast<std::streamsize>(log.tail.size()));
-    log.tail.resize(static_cast<size_t>(in.gcount()));
-    size_t first_break = log.tail.find('\n');
-    log.tail.erase(0, first_break == std::string::npos ? log.tail.size() : first_break + 1);
-    if (in.bad() || !files::is_utf8(log.head) || !files::is_utf8(log.tail)) return std::nullopt;
-    return log;
-}
-
 std::string obs_version_of(std::string_view head) {
     for (auto line : text_lines::split(head)) {
         size_t at = line.find("OBS ");
@@ -124,29 +91,16 @@ std::vector<std::string> frames_of(const ObsExit& exit) {
     return {name ? fmt::format("signal SIG{}", name) : fmt::format("signal {}", *exit.signal)};
 }
 
-bool tail_ended_in_order(std::string_view tail) {
-    auto last_lines = text_lines::split(tail);
-    size_t from = last_lines.size() > clean_exit_lines ? last_lines.size() - clean_exit_lines : 0;
-    for (size_t i = from; i < last_lines.size(); ++i)
-        if (last_lines[i].find(clean_exit_marker) != std::string_view::npos) return true;
-    return false;
-}
-
 }  // namespace
-
-bool log_ended_in_order(const fs::path& log_file) {
-    auto log = read_log(log_file);
-    return log && tail_ended_in_order(log->tail);
-}
 
 std::optional<CrashReport> check_obs_crash_with(CrashHistory& history, std::int64_t now,
                                                 const fs::path& obs_logs_dir, ObsExit exit) {
     auto log_path = private_obs::newest_log(obs_logs_dir);
     if (!log_path) return std::nullopt;
-    auto log = read_log(*log_path);
+    auto log = private_obs::read_log_ends(*log_path);
     if (!log) return std::nullopt;
 
-    if (tail_ended_in_order(log->tail)) return std::nullopt;
+    if (private_obs::tail_ended_in_order(log->tail)) return std::nullopt;
     auto last_lines = text_lines::split(log->tail);
 
     CrashReport report;

@@ -13,17 +13,8 @@
 
 namespace obs_crash {
 
-// OBS's log of a run that ended in order has this within its last lines.
-inline constexpr std::string_view clean_exit_marker = "Number of memory leaks:";
-inline constexpr std::size_t clean_exit_lines = 6;
+// The last lines of a crashed run's log that its report keeps.
 inline constexpr std::size_t tail_lines = 12;
-// Only the head and the tail of a long log are read: the head for the version, OS and adapter
-// lines, the tail for the last lines.
-inline constexpr std::uintmax_t log_head_bytes = 1 << 20;
-inline constexpr std::uintmax_t log_tail_bytes = 256 << 10;
-
-// Whether OBS's log `log_file` reached the orderly shutdown: false too when it can't be read.
-bool log_ended_in_order(const std::filesystem::path& log_file);
 
 // Drops a leading time of day ("12:34:56.789: "), turns every run of digits into "#", trims.
 std::string normalise_line(std::string_view line);

@@ -1,6 +1,6 @@
 #include "private_obs/desktop.h"
 
-#include "platform/x_errors.h"
+#include "window/x_errors.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

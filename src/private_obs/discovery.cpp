@@ -110,15 +110,6 @@ std::optional<std::string> obs_renderer() {
     return renderer_from_ini(*text);
 }
 
-bool is_added_module(std::string_view module) {
-    static constexpr std::string_view own[] = {
-        "obs-", "win-", "mac-", "linux-", "decklink", "aja", "rtmp-", "text-", "image-source",
-        "vlc-video", "coreaudio-encoder", "frontend-tools", "nv-filters", "enc-amf"};
-    for (auto prefix : own)
-        if (module.starts_with(prefix)) return false;
-    return true;
-}
-
 std::string device_key_of_kind(std::string_view kind) {
     if (kind == "ndi_source") return "ndi_source_name";
     if (kind == "dshow_input") return "video_device_id";

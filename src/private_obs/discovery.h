@@ -63,9 +63,6 @@ std::optional<fs::path> obs_config_dir();
 std::optional<std::string> obs_renderer();
 std::optional<std::string> renderer_from_ini(std::string_view text);
 
-// Whether a module named in OBS's log is a plugin added to OBS rather than one of its own.
-bool is_added_module(std::string_view module);
-
 // The settings key that names the device of an input kind ("device_id", "device", …).
 std::string device_key_of_kind(std::string_view kind);
 

@@ -1,6 +1,6 @@
 #include "private_obs/exit_watch.h"
 
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 
 #include <condition_variable>
 #include <mutex>

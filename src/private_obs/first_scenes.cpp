@@ -1,6 +1,6 @@
 #include "private_obs/first_scenes.h"
 
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "platform/files.h"
 #include "private_obs/ini.h"
 

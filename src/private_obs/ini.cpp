@@ -1,7 +1,7 @@
 #include "private_obs/ini.h"
 
 #include "platform/files.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 
 #include <cerrno>
 

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "private_obs/folders.h"
 #include "private_obs/installed.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 #include "private_obs/process.h"
 #include "self_update/download.h"
 

@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "private_obs/discovery.h"
 #include "private_obs/folders.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 #include "self_update/download.h"
 
 #include <unistd.h>

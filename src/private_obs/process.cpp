@@ -1,13 +1,13 @@
 #include "private_obs/process.h"
 
-#include "obs_crash/obs_crash.h"
+#include "private_obs/obs_log_file.h"
 #include "platform/files.h"
 #include "platform/session_bus.h"
 #include "private_obs/desktop.h"
 #include "private_obs/discovery.h"
 #include "private_obs/folders.h"
 #include "private_obs/installed.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 #include "private_obs/watchdog.h"
 #include "private_obs/websocket_config.h"
 #include "process/child_process.h"
@@ -311,7 +311,7 @@ void note_quit(pid_t pid, bool forced) {
     auto logs = logs_dir();
     auto newest = logs ? newest_log(*logs) : std::nullopt;
     if (!note || !newest) return;
-    if (!forced && !reaped && !obs_crash::log_ended_in_order(*newest)) {
+    if (!forced && !reaped && !log_ended_in_order(*newest)) {
         log("process " + std::to_string(pid) + " ended without finishing its quit: not noted as a clean end");
         return;
     }

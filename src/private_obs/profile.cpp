@@ -6,7 +6,7 @@
 #include "private_obs/folders.h"
 #include "private_obs/ini.h"
 #include "private_obs/installed.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 #include "private_obs/profile_secrets.h"
 #include "recording_settings/profile_entries.h"
 

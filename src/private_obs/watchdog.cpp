@@ -1,7 +1,7 @@
 #include "private_obs/watchdog.h"
 
 #include "private_obs/hiding_again.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 #include "private_obs/process.h"
 #include "private_obs/websocket_config.h"
 #include "process/process_end.h"

@@ -1,8 +1,9 @@
 #include "ptz/stand_in.h"
 
-#include "obs/shots/stand_in.h"
+#include "graphics/picture_size.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -41,9 +42,20 @@ ViewRect PtzStandIn::view_rect(float pan, float tilt) const {
     return {whole_pixels(x), whole_pixels(y), whole_pixels(w), whole_pixels(h)};
 }
 
+const std::optional<StandInPicture>& stand_in_picture() {
+    static const std::optional<StandInPicture> picture = []() -> std::optional<StandInPicture> {
+        const char* path = std::getenv("KORVANE_PTZ_STAND_IN");
+        if (!path || !*path) return std::nullopt;
+        auto size = picture_check::picture_size(path);
+        if (!size) return std::nullopt;
+        return StandInPicture{path, size->first, size->second};
+    }();
+    return picture;
+}
+
 PtzStandIn* stand_in() {
     static PtzStandIn* camera = []() -> PtzStandIn* {
-        const auto& picture = obs::stand_in_picture();
+        const auto& picture = stand_in_picture();
         if (!picture) return nullptr;
         return new PtzStandIn(picture->path, static_cast<float>(picture->width), static_cast<float>(picture->height));
     }();

@@ -5,9 +5,21 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace ptz {
+
+// The picture KORVANE_PTZ_STAND_IN names and its size.
+struct StandInPicture {
+    std::filesystem::path path;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The stand-in picture when the variable names a picture whose size can be read, else none.
+// Read once per process.
+const std::optional<StandInPicture>& stand_in_picture();
 
 struct ViewRect {
     std::uint32_t x = 0;

@@ -8,10 +8,10 @@
 // `record_default()` is the value with no file at all, which differs in two fields.
 #include "base/result.h"
 #include "base/uuid.h"
-#include "guests/guest.h"
+#include "settings/guest.h"
 #include "json/json.h"
 #include "settings/guest_service.h"
-#include "settings/live_stage.h"
+#include "settings/stage_looks.h"
 #include "settings/meter_decay.h"
 #include "settings/saved_layout.h"
 #include "settings/window_geometry.h"

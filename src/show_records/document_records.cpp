@@ -5,7 +5,7 @@
 #include "show_records/layer.h"
 #include "show_records/layout_shot.h"
 #include "show_records/project_file.h"
-#include "show_records/shot.h"
+#include "show_records/shot_record.h"
 #include "show_records/tour.h"
 #include "show_records/travel_pack_manifest.h"
 

@@ -3,7 +3,7 @@
 #include "json/json.h"
 #include "show_records/color.h"
 #include "show_records/geometry.h"
-#include "show_records/shot.h"
+#include "show_records/shot_record.h"
 #include "show_records/source_kinds.h"
 
 #include <cstdint>

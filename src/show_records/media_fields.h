@@ -3,7 +3,7 @@
 // own file (media kinds only), the file a clip was made from, then each slide. A device name,
 // a text or an address in `source_ref` is never visited.
 #include "show_records/layer.h"
-#include "show_records/shot.h"
+#include "show_records/shot_record.h"
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "diagnostics/log.h"
 #include "show_records/media_refs.h"
 #include "show_records/project_file.h"
-#include "show_records/shot.h"
+#include "show_records/shot_record.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // guest display names and the e-mail invite. Apart from three process-wide values (the service
 // in use, the own VDO.Ninja site, the guest service's address from the settings, the
 // KORVANE_GUESTS_SITE override) this is pure string work.
-#include "guests/guest.h"
+#include "settings/guest.h"
 #include "settings/guest_service.h"
 
 #include <map>

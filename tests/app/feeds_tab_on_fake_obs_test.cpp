@@ -5,7 +5,7 @@
 #include "app/feeds/feeds_state.h"
 #include "app/feeds/feeds_table.h"
 #include "app/show/show_model.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "status_history.h"
 #include "support/app_on_fake_obs.h"
 

@@ -19,7 +19,7 @@
 #include "support/temp_dir.h"
 #include "support/travel_packs.h"
 
-#include "web_services/maker_service.h"
+#include "web_services/maker_service_client.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "app/onboarding/preflight_rules.h"
 #include "app/ui/menu_bar_rules.h"
 #include "platform/disk_space.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

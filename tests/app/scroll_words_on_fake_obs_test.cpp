@@ -12,7 +12,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "obs/hosted_pages.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 #include "graphics/scroll_page.h"
 #include "support/build_paths.h"
 #include "support/app_on_fake_obs.h"

@@ -4,7 +4,7 @@
 // change after it. Checked with an independent client.
 #include "app/staging/staging_desk.h"
 #include "app_on_obs.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "obs/shots/names.h"
 #include "support/eventually.h"
 

@@ -7,7 +7,7 @@
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/onboarding/onboarding.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

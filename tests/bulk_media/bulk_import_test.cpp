@@ -2,7 +2,7 @@
 // names, the show's copies, the limits of one job, and the texts of the summary and of the
 // Text tab's file names.
 #include "bulk_media/bulk_import.h"
-#include "bulk_media/text_files.h"
+#include "bulk_media/bulk_text_files.h"
 
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include "support/processes_with.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 
 #include <gtest/gtest.h>
 

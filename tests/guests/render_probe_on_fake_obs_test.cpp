@@ -6,7 +6,7 @@
 #include "support/picture_data.h"
 #include "support/run_async.h"
 #include "obs/hidden_inputs.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

@@ -4,7 +4,7 @@
 // only what is true on Linux and controls the operator has: Open only once the room exists.
 #include "app/onboarding/web_pages_notes.h"
 #include "app/show/scroll_words.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "obs/connection_task.h"
 #include "obsws/client.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"

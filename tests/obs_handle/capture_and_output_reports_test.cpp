@@ -1,7 +1,7 @@
 // The window and display lists, the output poller, the statistics poll's quality and the settings
 // audit against a scripted obs-websocket server: what each asks, which answer it trusts, and what
 // it makes of a plugin that is absent or refuses.
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "obs/output_poll.h"
 #include "obs/profile_parameters.h"
 #include "obs/settings_audit.h"

@@ -1,6 +1,6 @@
 // The device lists read through a probe input, against a scripted obs-websocket server: OBS keeps
 // a removed input's name until its last user lets go, so the next probe must wait for the name.
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "support/scripted_handle.h"
 #include "support/ui_events.h"
 

@@ -4,7 +4,7 @@
 #include "obs/plugin_commands.h"
 #include "support/scripted_handle.h"
 #include "support/ui_events.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // made, read and gone again; a media input's settings compare as OBS holds them; the poller
 // reports every output idle.
 #include "layer_fixture.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "obs/output_poll.h"
 #include "obs/settings_audit.h"
 

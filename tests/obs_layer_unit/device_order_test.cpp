@@ -1,6 +1,6 @@
 // The order of capture device lists: NDI Webcam entries go last, everything else keeps the
 // order OBS or the companion plugin gave.
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 
 #include <gtest/gtest.h>
 

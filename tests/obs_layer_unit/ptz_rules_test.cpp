@@ -1,6 +1,6 @@
 // The arithmetic and names of the PTZ work in OBS, and the placeholder picture.
 #include "obs/ptz_in_obs.h"
-#include "ptz/placeholder_picture.h"
+#include "obs/ptz_placeholder_picture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

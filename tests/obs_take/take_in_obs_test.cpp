@@ -5,7 +5,7 @@
 #include "obs/obs_runtime.h"
 #include "obs/scene_assignment.h"
 #include "obs/scene_job.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/scene_plan.h"
 #include "obs/stream_service.h"
 #include "obs/wake_signal.h"

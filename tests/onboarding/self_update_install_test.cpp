@@ -2,7 +2,7 @@
 // release whose checksum matches and which the developer signed is unpacked, nothing an archive
 // holds lands outside its folder, and `current` moves only when the update is applied.
 #include "self_update/download.h"
-#include "self_update/install.h"
+#include "self_update/update_install.h"
 #include "support/http_serving.h"
 #include "support/temp_dir.h"
 #include "support/update_test_trust.h"

@@ -2,7 +2,7 @@
 // profile entries the preparation writes.
 #include "private_obs/capture_sources.h"
 #include "private_obs/discovery.h"
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 #include "private_obs/install_row.h"
 #include "recording_settings/profile_entries.h"
 
@@ -67,12 +67,7 @@ TEST(ObsConfig, RendererIsTheFirstNonEmptyRendererLine) {
     EXPECT_FALSE(renderer_from_ini("; Renderer=OpenGL\nrenderer=OpenGL\n"));
 }
 
-TEST(ObsConfig, AddedModulesAndDeviceKeys) {
-    EXPECT_FALSE(is_added_module("aja-output-ui"));
-    EXPECT_FALSE(is_added_module("linux-v4l2"));
-    EXPECT_TRUE(is_added_module("obs"));
-    EXPECT_TRUE(is_added_module(""));
-    EXPECT_TRUE(is_added_module("korvane-companion"));
+TEST(ObsConfig, DeviceKeysOfInputKinds) {
     EXPECT_EQ(device_key_of_kind("v4l2_input"), "device_id");
     EXPECT_EQ(device_key_of_kind("pulse_input_capture"), "device_id");
     EXPECT_EQ(device_key_of_kind("ndi_source"), "ndi_source_name");

@@ -13,7 +13,7 @@
 #include "graphics/png_file.h"
 #include "obs/obs_runtime.h"
 #include "obs/ptz_in_obs.h"
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 #include "obsws/client.h"
 #include "ptz/camera_id.h"
 #include "ptz/camera_link.h"

@@ -3,7 +3,7 @@
 // window of it, a quarter of a 1920 × 1080 picture.
 #include "graphics/png_file.h"
 #include "obs/obs_runtime.h"
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 #include "obs/still_decoding.h"
 #include "obs/stills.h"
 #include "obsws/client.h"

@@ -79,6 +79,14 @@ TEST(ObsLogLines, SignsBufferingGraphicsAndModules) {
               }));
 }
 
+TEST(ObsLogLines, AddedModulesAreThoseOBSDoesNotShip) {
+    EXPECT_FALSE(is_added_module("aja-output-ui"));
+    EXPECT_FALSE(is_added_module("linux-v4l2"));
+    EXPECT_TRUE(is_added_module("obs"));
+    EXPECT_TRUE(is_added_module(""));
+    EXPECT_TRUE(is_added_module("korvane-companion"));
+}
+
 TEST(ObsLogLines, AModuleLineWithABlankEndsTheList) {
     auto lines = obs_log_lines("Loaded Modules:\n  obs-x.so\n  two words\n  late.so\n");
     EXPECT_EQ(lines.back(), "obs modules loaded: 1; not OBS's own: none");

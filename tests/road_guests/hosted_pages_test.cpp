@@ -3,7 +3,7 @@
 // capture of the page's own display, not refused.
 #include "road/going_live_steps.h"
 #include "road/road_steps.h"
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 
 using namespace road;
 using test_support::eventually;

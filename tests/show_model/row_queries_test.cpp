@@ -2,7 +2,7 @@
 #include "app/show/edited_copies.h"
 
 #include "app/show/row_queries.h"
-#include "guests/guest.h"
+#include "settings/guest.h"
 #include "vdo_ninja/links.h"
 
 namespace show_model_test {

@@ -1,6 +1,6 @@
 #include "platform/paths.h"
 #include "platform/platform.h"
-#include "platform/window_options.h"
+#include "window/window_options.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

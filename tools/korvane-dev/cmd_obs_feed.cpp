@@ -2,11 +2,11 @@
 // check that this OBS shows web pages.
 #include "obs_command.h"
 
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 #include "obs/hosted_pages.h"
 #include "page_host/page_host.h"
 #include "obs/companion_vendor.h"
-#include "video_feeds/feed_request.h"
+#include "obs/feed_request.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>

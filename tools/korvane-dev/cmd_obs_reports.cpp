@@ -7,14 +7,14 @@
 #include "input_file.h"
 #include "obs_command.h"
 
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "obs/output_poll.h"
 #include "obs/settings_audit.h"
 #include "obs/stats_poll.h"
 #include "obs/ui_event.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>

@@ -14,7 +14,7 @@
 #include "obs/scene_stills.h"
 #include "obs/shots/guest_fit.h"
 #include "obs/test_scenes.h"
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>

@@ -13,7 +13,7 @@
 #include "obs/obs_handle.h"
 #include "obs/portrait_scenes.h"
 #include "obs/scene_assignment.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "private_obs/process.h"
 #include "private_obs/watchdog.h"
 

@@ -18,7 +18,7 @@
 #include "obs/shots/shot_jobs.h"
 #include "obs/shots/shot_updates.h"
 #include "private_obs/installed.h"
-#include "show_records/shot.h"
+#include "show_records/shot_record.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>

@@ -8,8 +8,9 @@
 #include "obs_crash/obs_crash.h"
 #include "platform/files.h"
 #include "private_obs/discovery.h"
+#include "private_obs/summary_inputs.h"
 #include "web_services/bug_report.h"
-#include "web_services/maker_service.h"
+#include "web_services/maker_service_client.h"
 
 #include <cstdio>
 #include <thread>
@@ -60,7 +61,7 @@ DevCommand app_crash_check_command("app-crash-check",
 DevCommand sysinfo_command(
     "sysinfo", "sysinfo [--obs-config DIR]  print the system summary (DIR: an obs-studio folder; default the private OBS's)",
     [](const std::vector<std::string>& args) {
-        auto inputs = diagnostics::private_obs_inputs();
+        auto inputs = private_obs::summary_inputs();
         if (auto dir = option(args, "--obs-config")) {
             inputs.obs_config_dir = std::filesystem::path(*dir);
             auto ini = files::read(*inputs.obs_config_dir / "global.ini");
@@ -90,7 +91,7 @@ DevCommand bug_report_command(
         auto origin = option(args, "--origin").value_or(maker_service::api_origin());
         auto source = option(args, "--source").value_or("manual_app");
         auto channel = std::make_shared<Channel<bug_report::SendResult>>();
-        auto report = bug_report::gather(source, diagnostics::system_summary(diagnostics::private_obs_inputs()), option(args, "--description").value_or(""),
+        auto report = bug_report::gather(source, diagnostics::system_summary(private_obs::summary_inputs()), option(args, "--description").value_or(""),
                                          option(args, "--email"), Sender<bug_report::SendResult>(channel));
         if (!bug_report::spawn_send(std::move(report), origin)) return 1;
         std::puts(std::string(bug_report::sending_text).c_str());

@@ -8,7 +8,7 @@
 #include "obsws/client.h"
 
 #include "obs/obs_handle.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/ui_event.h"
 #include "show_records/source_kinds.h"
 

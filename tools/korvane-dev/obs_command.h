@@ -5,7 +5,7 @@
 //   KORVANE_OBS_PASSWORD, which keeps it off the command line). Without a port or a password the
 //   subcommands talk to Korvane's own OBS (its WebSocket settings), else to port 4455.
 #include "obsws/client.h"
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 
 #include <boost/asio/thread_pool.hpp>
 

@@ -15,7 +15,7 @@
 #include "app/show/capture_counts.h"
 #include "app/show/capture_targets.h"
 #include "diagnostics/log.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 
 #include <fmt/format.h>
 

@@ -17,7 +17,7 @@
 #include "app/ptz/ptz_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/titles/title_desk.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "obs/guest_sources.h"
 #include "obs/layer_filters.h"
 #include "obs/obs_handle.h"

@@ -4,6 +4,7 @@
 #include "base/text_lines.h"
 #include "diagnostics/redact.h"
 #include "diagnostics/stream_key_scrub.h"
+#include "private_obs/summary_inputs.h"
 #include "vdo_ninja/app_browser.h"
 
 #include <fmt/format.h>
@@ -115,7 +116,7 @@ std::string machine_part(const std::string& media_disk, const std::string& recor
 diagnostics::SummaryInputs summary_inputs() {
     std::vector<std::string> browsers;
     for (const auto& [name, path] : vdo_ninja::installed_app_browsers()) browsers.push_back(name);
-    return diagnostics::private_obs_inputs(std::move(browsers));
+    return private_obs::summary_inputs(std::move(browsers));
 }
 
 std::string foreign_plugin_entries(std::string_view folder_text) {

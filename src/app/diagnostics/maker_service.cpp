@@ -8,7 +8,7 @@
 #include "diagnostics/system_summary.h"
 #include "settings/app_settings.h"
 #include "web_services/bug_report.h"
-#include "web_services/maker_service.h"
+#include "web_services/maker_service_client.h"
 #include "web_services/telemetry.h"
 #include "web_services/telemetry_origin.h"
 

@@ -13,7 +13,7 @@
 #include "app/guests/live_guests.h"
 #include "app/show/show_model.h"
 #include "app/onboarding/tour_anchors.h"
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 #include "ptz/camera_id.h"
 
 #include <chrono>

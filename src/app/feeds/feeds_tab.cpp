@@ -20,7 +20,7 @@
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "obs/obs_handle.h"
 #include "ptz/camera_id.h"
 

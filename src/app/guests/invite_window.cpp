@@ -18,7 +18,7 @@
 #include "graphics/join_card.h"
 #include "graphics/png_file.h"
 #include "graphics/qr.h"
-#include "obs/shots/picture_size.h"
+#include "graphics/picture_size.h"
 #include "platform/files.h"
 #include "vdo_ninja/links.h"
 
@@ -103,7 +103,7 @@ bool app::GuestDesk::put_join_card_on_screen(const std::string& link) {
     if (!file) return false;
     auto& model = show_;
     const auto box = app::join_card_placement(model.obs().canvas_size(),
-                                   obs::picture_size(*file).value_or(std::pair<std::uint32_t, std::uint32_t>{1, 1}));
+                                   picture_check::picture_size(*file).value_or(std::pair<std::uint32_t, std::uint32_t>{1, 1}));
     for (std::size_t row = 0; row < model.layers.size(); ++row)
         for (std::size_t i = 0; i < model.layers[row].shots.size(); ++i) {
             if (model.layers[row].shots[i].source_type != show::SourceType::Image ||

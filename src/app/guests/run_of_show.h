@@ -2,7 +2,7 @@
 // What the run-of-show panel's Live guests row and Spotlight seats show, worked out from the
 // room's state before they are drawn: the tiles in lineup order, how each tile or seat looks
 // for its air state, the seats' width, and what keeps a waiting guest from being admitted.
-#include "guests/guest.h"
+#include "settings/guest.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // The live stage editor's rules without drawing: which corner the box sits in, moving it into
 // one, the name a new look gets, and what the requests of one frame do to the stage, its saved
 // looks and who sits in the box, applied at the frame's end in a fixed order.
-#include "settings/live_stage.h"
+#include "settings/stage_looks.h"
 #include "show_records/geometry.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // names. The Live guest looks tab owns the state; this only draws and reports.
 #include "app/guests/still_texture.h"
 #include "app/ui/banner_editors.h"
-#include "settings/live_stage.h"
+#include "settings/stage_looks.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "app/guests/still_texture.h"
 #include "ui/texture_host.h"
 #include "graphics/banner.h"
-#include "settings/live_stage.h"
+#include "settings/stage_looks.h"
 #include "show_records/geometry.h"
 
 #include <cstdint>

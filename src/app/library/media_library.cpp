@@ -1,7 +1,7 @@
 #include "app/library/media_library.h"
 
 #include "app/library/poster_shelf.h"
-#include "obs/shots/picture_size.h"
+#include "graphics/picture_size.h"
 
 #include "app/ui/labels.h"
 #include "base/siphash.h"
@@ -398,7 +398,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> MediaLibrary::image_file_
     if (found != image_sizes_.end()) return found->second;
     if (header_reads_left_ == 0) return std::nullopt;
     --header_reads_left_;
-    return image_sizes_.emplace(path, obs::picture_size(path)).first->second;
+    return image_sizes_.emplace(path, picture_check::picture_size(path)).first->second;
 }
 
 std::uint64_t usage_fingerprint(const std::map<fs::path, library_table::Usage>& usage, const std::vector<std::string>* slides) {

@@ -14,7 +14,7 @@
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "ui/fonts.h"
-#include "obs/shots/picture_size.h"
+#include "graphics/picture_size.h"
 #include "settings/app_settings.h"
 
 #include <fmt/format.h>
@@ -53,7 +53,7 @@ void LibraryDesk::queue_picture_rename(const std::string& typed) {
 
 void LibraryDesk::open_picture_tab(const fs::path& path) {
     // Its size from the header; its pixels from the texture cache, decoded off the frame.
-    const auto size = obs::picture_size(path);
+    const auto size = picture_check::picture_size(path);
     if (!size)
         return context_->set_status(fmt::format("Couldn't open image for preview: {} isn't a picture Korvane can read", path.string()),
                           true);

@@ -10,7 +10,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/show/show_model.h"
 #include "obs/obs_handle.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 
 #include <fmt/format.h>
 

@@ -8,7 +8,7 @@
 #include "ndi/monitor_audio.h"
 #include "ndi/ndi_finder.h"
 #include "ndi/ndi_receiver.h"
-#include "video_feeds/feed_request.h"
+#include "obs/feed_request.h"
 #include "video_feeds/ring_frame.h"
 #include "video_feeds/shm_ring.h"
 

@@ -12,7 +12,7 @@
 #include "ndi/prompter.h"
 #include "ndi/ndi_receiver.h"
 #include "obs/obs_windows.h"
-#include "platform/window_shell.h"
+#include "window/window_shell.h"
 #include "settings/window_geometry.h"
 
 #include <array>

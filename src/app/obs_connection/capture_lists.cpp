@@ -10,7 +10,7 @@
 
 #include "app/build/build_area.h"
 #include "app/ui/source_chooser.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "private_obs/capture_sources.h"
 
 #include <algorithm>

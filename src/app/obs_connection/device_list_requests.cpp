@@ -7,7 +7,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 
 void app::ObsConnectionDesk::ask_device_lists() {
     auto* handle = ctx_.obs_control().handle();

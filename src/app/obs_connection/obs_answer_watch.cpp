@@ -16,7 +16,7 @@
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/scene_queue_values.h"
 #include "obs/stagings_read_back.h"
 

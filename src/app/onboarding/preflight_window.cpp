@@ -24,7 +24,7 @@
 #include "app/ui/framed_box.h"
 #include "app/ui/widgets.h"
 #include "diagnostics/log.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_windows.h"
 #include "obs/plugin_commands.h"

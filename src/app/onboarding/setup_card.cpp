@@ -18,7 +18,7 @@
 #include "diagnostics/log.h"
 #include "platform/paths.h"
 #include "private_obs/folders.h"
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 #include "private_obs/plugin_install.h"
 
 #include <fmt/format.h>

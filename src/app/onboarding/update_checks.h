@@ -4,7 +4,7 @@
 // the Check for Updates window shows.
 #include "base/channel.h"
 #include "base/result.h"
-#include "self_update/install.h"
+#include "self_update/update_install.h"
 #include "self_update/update_check.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // The shot Properties panel's tab rules: which tab opens first for a shot, which tabs apply to
 // it, their widths and their hover texts.
 #include "show_records/live/shot_id.h"
-#include "show_records/shot.h"
+#include "show_records/shot_record.h"
 
 #include <array>
 #include <cstdint>

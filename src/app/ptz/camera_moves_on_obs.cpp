@@ -7,7 +7,7 @@
 #include "obs/obs_handle.h"
 #include "obs/obs_runtime.h"
 #include "obs/ptz_in_obs.h"
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 #include "obs/stills.h"
 #include "obsws/client.h"
 

@@ -11,7 +11,7 @@
 #include "show_records/live/shot_id.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
-#include "show_records/shot.h"
+#include "show_records/shot_record.h"
 
 #include <imgui.h>
 

@@ -12,7 +12,7 @@
 #include "diagnostics/report.h"
 #include "private_obs/discovery.h"
 #include "ui/colors.h"
-#include "web_services/maker_service.h"
+#include "web_services/maker_service_client.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

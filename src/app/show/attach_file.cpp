@@ -3,7 +3,7 @@
 #include "app/show/join_card_place.h"
 #include "app/show/show_model.h"
 #include "app/ui/labels.h"
-#include "obs/shots/picture_size.h"
+#include "graphics/picture_size.h"
 
 #include <algorithm>
 
@@ -103,7 +103,7 @@ void ShowModel::place_pending_pick(std::size_t row, std::uint8_t target_kind, st
     attach_file_to_shot(FileTarget::draft(), pick.path);
 
     if (std::filesystem::path(pick.path).filename() != "Join card.png" || !shot_draft_) return;
-    if (const auto size = obs::picture_size(pick.path))
+    if (const auto size = picture_check::picture_size(pick.path))
         shot_draft_->shot.placement = join_card_placement(obs_->canvas_size(), *size);
 }
 

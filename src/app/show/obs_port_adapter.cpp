@@ -1,7 +1,7 @@
 #include "app/show/obs_port_adapter.h"
 
 #include "app/show/obs_shot_form.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "obs/look_commands.h"
 #include "obs/shots/names.h"
 #include "obs/obs_handle.h"

@@ -15,7 +15,7 @@
 #include "app/show/obs_port.h"
 #include "app/show/shot_pictures.h"
 #include "media/media_kind.h"
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 #include "show_records/geometry.h"
 #include "show_records/layout_shot.h"
 

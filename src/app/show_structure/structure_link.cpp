@@ -9,7 +9,7 @@
 #include "app/show/show_model.h"
 #include "app/show_files/saved_show_structure.h"
 #include "app/show_structure/structure_window.h"
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 #include "obs/obs_handle.h"
 
 #include <fmt/format.h>

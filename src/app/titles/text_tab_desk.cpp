@@ -20,7 +20,7 @@
 #include "app/titles/title_tabs.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
-#include "bulk_media/text_files.h"
+#include "bulk_media/bulk_text_files.h"
 #include "graphics/menu_fonts.h"
 #include "platform/files.h"
 #include "ui/fonts.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The draft's kind drop-down: the place to start until a kind is chosen. A click on any enabled
 // entry is a pick, the draft's preset kind included, so that choosing it starts the draft.
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 #include "show_records/source_kinds.h"
 
 #include <optional>

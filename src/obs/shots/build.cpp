@@ -1,13 +1,13 @@
 #include "obs/shots/build.h"
 
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/hosted_pages.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/look_filters.h"
 #include "obs/shots/names.h"
 #include "obs/shots/sound.h"
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 #include "obsws/client.h"
 #include "private_obs/discovery.h"
 #include "show_records/sound_kinds.h"
@@ -182,7 +182,7 @@ asio::awaitable<obsws::Reply<ShotItems>> apply_shot_settings(std::optional<ItemI
     items.item_b = *b;
 
     // 4. The stand-in camera's aim crop.
-    if (shot.source_type == SourceType::Camera && is_stand_in_ref(shot.source_ref) && stand_in_picture())
+    if (shot.source_type == SourceType::Camera && is_stand_in_ref(shot.source_ref) && ptz::stand_in_picture())
         co_await ensure_stand_in_aim(client, shot.input_name);
 
     // 5. The paired microphone.

@@ -6,7 +6,7 @@
 #include "obs/obs_handle.h"
 #include "obs/shots/inputs.h"
 #include "obs/shots/placement.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <boost/asio/awaitable.hpp>
 

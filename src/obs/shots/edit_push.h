@@ -6,7 +6,7 @@
 // rounded corners again.
 #include "obs/shots/edit_scope.h"
 #include "obs/shots/look_filters.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <boost/asio/awaitable.hpp>
 

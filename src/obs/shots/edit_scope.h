@@ -2,7 +2,7 @@
 // What an edit of a shot changed against what OBS was last brought to for it: only the look of
 // its items (box, crop, zoom), a title's or lower third's words, or anything else, which needs
 // the whole settings push.
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 namespace obs {
 

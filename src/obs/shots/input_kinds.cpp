@@ -1,7 +1,7 @@
 #include "obs/shots/input_kinds.h"
 
 #include "obs/browser_pages.h"
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 #include "private_obs/discovery.h"
 
 #include <fmt/format.h>
@@ -51,7 +51,7 @@ std::optional<std::string> input_kind_for_source(show::SourceType type, const In
 }
 
 std::optional<std::string> input_kind_for_shot(const ObsShot& shot, const InputKinds& kinds) {
-    if (shot.source_type == show::SourceType::Camera && is_stand_in_ref(shot.source_ref) && stand_in_picture())
+    if (shot.source_type == show::SourceType::Camera && is_stand_in_ref(shot.source_ref) && ptz::stand_in_picture())
         return "image_source";
     return input_kind_for_source(shot.source_type, kinds, shot.audio_capture_mode, shot.capture_mode, shot.image_mode);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Which OBS input kind a shot's source is made with: fixed kinds for media, pictures and web
 // pages, else the kind the connection set-up picked for the role from the one candidate table
-// (private_obs/input_kinds.h).
+// (private_obs/input_kind_candidates.h).
 #include "obs/obs_handle.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <nlohmann/json.hpp>
 

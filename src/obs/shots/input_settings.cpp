@@ -1,6 +1,6 @@
 #include "obs/shots/input_settings.h"
 
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 #include "private_obs/discovery.h"
 
 #include <algorithm>
@@ -114,7 +114,7 @@ std::optional<json> shot_input_settings(const ObsShot& shot, std::string_view ki
         case SourceType::SlideShow: return json{{"file", shot.source_ref}};
         case SourceType::Camera:
             if (is_stand_in_ref(shot.source_ref)) {
-                if (const auto& picture = stand_in_picture()) return json{{"file", picture->path.string()}};
+                if (const auto& picture = ptz::stand_in_picture()) return json{{"file", picture->path.string()}};
             }
             return json{{private_obs::device_key_of_kind(kind), shot.source_ref}, {"enable_audio", false}};
         case SourceType::NdiSource: return json{{"ndi_source_name", shot.source_ref}};

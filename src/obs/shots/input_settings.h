@@ -2,7 +2,7 @@
 // The "inputSettings" object of a shot's OBS input, built from the shot and the kind chosen for
 // it; pure functions, nothing is sent.
 #include "obs/obs_handle.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "obsws/client.h"
 #include "obsws/protocol.h"
 
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 
 
 namespace obs {

@@ -4,7 +4,7 @@
 #include "obs/shots/input_settings.h"
 #include "obs/shots/look_filters.h"
 #include "obs/shots/names.h"
-#include "obs/shots/picture_size.h"
+#include "graphics/picture_size.h"
 #include "obs/shots/placement.h"
 #include "obsws/client.h"
 
@@ -37,7 +37,7 @@ std::pair<float, float> band_text_centre(const show::PlacedBox& box) {
 
 asio::awaitable<ItemPlacement> band_item_placement(ItemId item, CanvasSize canvas, obsws::Client& client,
                                                    const ObsShot& shot, std::uint8_t side) {
-    auto size = picture_size(shot.source_ref);
+    auto size = picture_check::picture_size(shot.source_ref);
     if (!size) {
         PlaceArgs args;
         args.crop = shot.crop;

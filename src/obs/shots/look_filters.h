@@ -4,7 +4,7 @@
 // the source's filter list first (or is given the list a batch read), then adds, updates or removes
 // its filter to match the shot. Each looks only at its own filters, which the others leave alone,
 // so one list read before them serves them all.
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 #include "obsws/client.h"
 
 #include <boost/asio/awaitable.hpp>

@@ -1,6 +1,6 @@
 #include "obs/shots/names.h"
 
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 
 #include "base/unicode_text.h"
 #include "show_records/text_limits.h"
@@ -61,7 +61,7 @@ bool view_kind_available() { return view_kind.load(); }
 bool shot_uses_shared_view(const ObsShot& shot) {
     if (!view_kind_available() || shot.input_name.empty() || shot.source_ref.empty()) return false;
     if (shot.source_type != show::SourceType::Camera) return false;  // guest pages need a browser source
-    if (is_stand_in_ref(shot.source_ref)) return !stand_in_picture().has_value();
+    if (is_stand_in_ref(shot.source_ref)) return !ptz::stand_in_picture().has_value();
     return true;
 }
 

@@ -2,7 +2,7 @@
 // How a shot's OBS sources are named. Korvane finds its sources again by these names, never by
 // position: "shot-" and the short id (the first 8 of the 32 lowercase hexadecimal digits of the
 // ShotId), then the source's suffix and " — " with the trimmed shot name where it has one.
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 // The "[perf]" log line of a shot task that took 250 ms or more: timings are for the log, not
 // the operator's status line.
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 #include "obs/ui_event.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "obs/shots/placement.h"
 
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obsws/client.h"
 
 #include <boost/asio/steady_timer.hpp>

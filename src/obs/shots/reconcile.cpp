@@ -1,7 +1,7 @@
 #include "obs/shots/reconcile.h"
 
 #include "obs/scene_job.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/names.h"
 #include "obsws/client.h"

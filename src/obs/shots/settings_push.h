@@ -4,7 +4,7 @@
 // in one fixed order that stops at the first step whose failure matters. Lower thirds (a band
 // picture with a text input on it) have a push of their own. Nothing already sent is undone.
 #include "obs/obs_handle.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 #include "obsws/error.h"
 
 #include <boost/asio/awaitable.hpp>

@@ -2,7 +2,7 @@
 
 #include "obs/connection_locks.h"
 #include "obs/scene_job.h"
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/input_settings.h"
@@ -12,7 +12,7 @@
 #include "obs/shots/perf_report.h"
 #include "obs/shots/save_hold.h"
 #include "obs/shots/shot_jobs.h"
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 #include "obsws/client.h"
 #include "obsws/protocol.h"
 

@@ -7,7 +7,7 @@
 // is built alone.
 #include "obs/obs_handle.h"
 #include "obs/shots/inputs.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <vector>
 

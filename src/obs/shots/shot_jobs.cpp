@@ -6,7 +6,7 @@
 #include "obsws/client.h"
 #include "obsws/protocol.h"
 
-#include "obs/scene_names.h"
+#include "private_obs/scene_names.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/inputs.h"

@@ -4,7 +4,7 @@
 // back as UiEvent values (ShotCreated, DraftInputCreated, Error, Status).
 #include "obs/obs_handle.h"
 #include "obs/shots/inputs.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 #include "obs/shots/shot_ledger.h"
 #include "obsws/error.h"
 

@@ -5,7 +5,7 @@
 // the same scene sides only the newest is run, since it carries every change before it.
 // Shared by the main thread (which queues) and the OBS runtime (which runs and records).
 #include "obs/obs_handle.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <cstdint>
 #include <deque>

@@ -3,7 +3,7 @@
 // These run as one-shot tasks beside the scene jobs, not in their queue: outcomes come back as
 // ShotRenamed (after a rename), ShotUpdated (kind: the LoopingCheck) and Error; a slow one logs.
 #include "obs/obs_handle.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <boost/asio/awaitable.hpp>
 

@@ -3,7 +3,7 @@
 // differs, under the monitor lock), the "Korvane level" gain filter, mono through the companion
 // plugin, and the media playhead put back to the in-point.
 #include "obs/shots/look_filters.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <boost/asio/awaitable.hpp>
 

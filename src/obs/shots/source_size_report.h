@@ -2,7 +2,7 @@
 // The source size of a freshly made shot item, read back for placement arithmetic (cropping,
 // masking and fitting need the pixel size that only OBS knows).
 #include "obs/obs_handle.h"
-#include "obs/shots/shot.h"
+#include "obs/shots/obs_shot.h"
 
 #include <cstdint>
 

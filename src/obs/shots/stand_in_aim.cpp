@@ -1,4 +1,4 @@
-#include "obs/shots/stand_in.h"
+#include "obs/shots/stand_in_input.h"
 #include "obsws/client.h"
 
 #include "obs/shots/look_filters.h"

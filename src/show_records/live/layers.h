@@ -4,7 +4,7 @@
 #include "show_records/live/shot_id.h"
 #include "show_records/color.h"
 #include "show_records/geometry.h"
-#include "show_records/shot.h"
+#include "show_records/shot_record.h"
 #include "show_records/shot_ref.h"
 #include "show_records/source_kinds.h"
 

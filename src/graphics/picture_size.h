@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
-namespace obs {
+namespace picture_check {
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> picture_size(const std::filesystem::path& file);
 
-}  // namespace obs
+}  // namespace picture_check

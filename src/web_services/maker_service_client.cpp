@@ -1,4 +1,4 @@
-#include "maker_service.h"
+#include "web_services/maker_service_client.h"
 
 #include <cstdlib>
 

@@ -10,7 +10,7 @@
 #include "base/result.h"
 #include "obs/obs_handle.h"
 #include "obs/ui_event.h"
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 
 #include <boost/asio/awaitable.hpp>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,6 @@
 #pragma once
-// The OBS scenes Korvane owns, by their exact names.
+// The OBS scenes Korvane owns, by their exact names: the private OBS starts with them, and the
+// OBS command layer fills them.
 #include <string>
 #include <string_view>
 

@@ -1,8 +1,8 @@
-#include "obs/shots/picture_size.h"
+#include "graphics/picture_size.h"
 
 #include <stb_image.h>
 
-namespace obs {
+namespace picture_check {
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> picture_size(const std::filesystem::path& file) {
     int width = 0, height = 0, channels = 0;
@@ -10,4 +10,4 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> picture_size(const std::f
     return std::pair{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
-}  // namespace obs
+}  // namespace picture_check

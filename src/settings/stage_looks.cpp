@@ -1,4 +1,4 @@
-#include "settings/live_stage.h"
+#include "settings/stage_looks.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Compiled on its own: Xlib's macros (None, Status, Bool …) would spoil other files of a batch.
-#include "platform/x_errors.h"
+#include "window/x_errors.h"
 
 #include "diagnostics/log.h"
 

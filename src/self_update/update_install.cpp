@@ -1,4 +1,4 @@
-#include "self_update/install.h"
+#include "self_update/update_install.h"
 
 #include "archive/safe_unzip.h"
 #include "diagnostics/log.h"

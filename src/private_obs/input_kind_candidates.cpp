@@ -1,4 +1,4 @@
-#include "private_obs/input_kinds.h"
+#include "private_obs/input_kind_candidates.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "vdo_ninja/render_probe.h"
+#include "obs/render_probe.h"
 
 #include "obs/browser_pages.h"
 #include "obs/companion_vendor.h"

@@ -1,4 +1,4 @@
-#include "ptz/placeholder_picture.h"
+#include "obs/ptz_placeholder_picture.h"
 
 #include "obs/still_decoding.h"
 #include "platform/files.h"

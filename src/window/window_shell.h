@@ -1,7 +1,7 @@
 #pragma once
 // The native window around the immediate-mode UI: a GLFW window with an OpenGL 3 context,
 // Dear ImGui on top, and the loop that drives the application object frame by frame.
-#include "window_options.h"
+#include "window/window_options.h"
 
 #include <imgui.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Monitor windows as GLFW windows of their own beside the main one.
-#include "platform/window_shell.h"
+#include "window/window_shell.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "json/error.h"
+#include "json/json_error.h"
 
 #include "json/number_text.h"
 

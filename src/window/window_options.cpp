@@ -1,7 +1,7 @@
 #include "window_options.h"
 
 #include "base/unicode_text.h"
-#include "files.h"
+#include "platform/files.h"
 
 #include <charconv>
 #include <cmath>

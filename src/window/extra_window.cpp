@@ -1,6 +1,6 @@
-#include "platform/extra_window.h"
+#include "window/extra_window.h"
 
-#include "platform/x_errors.h"
+#include "window/x_errors.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>

@@ -1,4 +1,4 @@
-#include "bulk_media/text_files.h"
+#include "bulk_media/bulk_text_files.h"
 
 #include "platform/files.h"
 #include "base/unicode_text.h"

@@ -1,4 +1,4 @@
-#include "private_obs/log.h"
+#include "private_obs/obs_log.h"
 
 #include "diagnostics/log.h"
 

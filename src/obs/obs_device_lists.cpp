@@ -1,4 +1,4 @@
-#include "obs/device_lists.h"
+#include "obs/obs_device_lists.h"
 
 #include "obs/connection_locks.h"
 #include "base/result.h"

@@ -1,9 +1,9 @@
 #include "window_shell.h"
 
-#include "platform/extra_window.h"
+#include "window/extra_window.h"
 #include "platform/glfw_start.h"
 #include "platform/instance_lock.h"
-#include "platform/x_errors.h"
+#include "window/x_errors.h"
 
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"

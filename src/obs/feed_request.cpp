@@ -1,4 +1,4 @@
-#include "video_feeds/feed_request.h"
+#include "obs/feed_request.h"
 
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
