@@ -9,9 +9,9 @@
 #include "obs/shots/build.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/look_filters.h"
+#include "obs/shots/obs_shot.h"
 #include "obs/shots/placement.h"
 #include "obs/shots/save_hold.h"
-#include "obs/shots/obs_shot.h"
 #include "support/obs_test_client.h"
 
 #include <algorithm>

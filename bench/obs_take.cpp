@@ -23,8 +23,8 @@
 #include "obs/scene_plan.h"
 
 #include "obs/obs_handle.h"
-#include "private_obs/scene_names.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
 

@@ -50,11 +50,11 @@
 #include "road/road_steps.h"
 
 #include "app/show_files/recovery_snapshot.h"
-#include "private_obs/scene_names.h"
 #include "obs/shots/names.h"
 #include "obs/still_decoding.h"
 #include "private_obs/folders.h"
 #include "private_obs/process.h"
+#include "private_obs/scene_names.h"
 #include "private_obs/websocket_config.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"

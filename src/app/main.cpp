@@ -5,9 +5,9 @@
 #include "diagnostics/panic.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
+#include "self_update/update_install.h"
 #include "window/window_options.h"
 #include "window/window_shell.h"
-#include "self_update/update_install.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // One request of a media panel, applied in order by the App after the panel has drawn.
-#include "media/media_kind.h"
 #include "library/viewer_request.h"
+#include "media/media_kind.h"
 
 #include <filesystem>
 #include <string>

@@ -2,9 +2,9 @@
 #include "obs/obs_handle.h"
 #include "obs/obs_runtime.h"
 #include "obs/plugin_requests.h"
-#include "private_obs/scene_names.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 
 #include "diagnostics/log.h"
 

@@ -1,8 +1,8 @@
 // The generic scene jobs: show, hide or remove scene items, remove an input.
 #include "obs/obs_handle.h"
 #include "obs/scene_job.h"
-#include "private_obs/scene_names.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 
 #include <boost/asio/awaitable.hpp>
 

@@ -4,10 +4,10 @@
 
 #include "obs/plugin_requests.h"
 #include "obs/run_blocking.h"
-#include "private_obs/scene_names.h"
 #include "obs/shots/input_settings.h"
 #include "obs/show_scene_items.h"
 #include "private_obs/process.h"
+#include "private_obs/scene_names.h"
 
 namespace obs {
 

@@ -5,7 +5,6 @@
 #include "obs/plugin_requests.h"
 #include "obs/run_blocking.h"
 #include "obs/scene_job.h"
-#include "private_obs/scene_names.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/sound.h"
 #include "obs/show_scene_items.h"
@@ -13,6 +12,7 @@
 #include "obsws/client.h"
 #include "obsws/protocol.h"
 #include "page_host/page_host.h"
+#include "private_obs/scene_names.h"
 
 #include <fmt/format.h>
 

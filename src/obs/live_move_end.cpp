@@ -3,8 +3,8 @@
 #include "base/async_mutex.h"
 #include "obs/obs_runtime.h"
 #include "obs/ptz_in_obs.h"
-#include "private_obs/scene_names.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 
 #include <nlohmann/json.hpp>
 

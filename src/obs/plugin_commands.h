@@ -2,8 +2,8 @@
 // The handle's one-shot requests to the companion plugin and to OBS's browser pages: the
 // Preview mix bus, mono, a microphone check, the monitor video feeds, page events and the check
 // that browser sources paint. Each reports through the handle's UiEvents as its comment says.
-#include "obs/obs_handle.h"
 #include "obs/feed_request.h"
+#include "obs/obs_handle.h"
 
 #include <nlohmann/json.hpp>
 

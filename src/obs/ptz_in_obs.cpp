@@ -5,9 +5,9 @@
 #include "obs/guest_sources.h"
 #include "obs/hosted_pages.h"
 #include "obs/obs_runtime.h"
+#include "obs/ptz_placeholder_picture.h"
 #include "obs/run_blocking.h"
 #include "obs/scene_job.h"
-#include "private_obs/scene_names.h"
 #include "obs/shots/look.h"
 #include "obs/shots/look_filters.h"
 #include "obs/shots/reconcile.h"
@@ -15,7 +15,7 @@
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
 #include "page_host/page_host.h"
-#include "obs/ptz_placeholder_picture.h"
+#include "private_obs/scene_names.h"
 #include "ptz/stand_in.h"
 
 #include <fmt/format.h>

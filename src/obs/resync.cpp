@@ -3,7 +3,6 @@
 #include "obs/hosted_pages.h"
 #include "obs/obs_runtime.h"
 #include "obs/scene_assignment.h"
-#include "private_obs/scene_names.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/inputs.h"
@@ -14,6 +13,7 @@
 #include "obs/stagings_read_back.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 #include "obs/scene_stills.h"
 
 #include "obs/scene_job.h"
-#include "private_obs/scene_names.h"
 #include "obs/stills.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 
 #include <stb_image.h>
 

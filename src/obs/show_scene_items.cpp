@@ -1,10 +1,10 @@
 #include "obs/show_scene_items.h"
 
 #include "obs/json_fields.h"
-#include "private_obs/scene_names.h"
 #include "obs/shots/reconcile.h"
 #include "obsws/client.h"
 #include "obsws/protocol.h"
+#include "private_obs/scene_names.h"
 
 namespace obs {
 namespace asio = boost::asio;

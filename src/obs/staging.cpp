@@ -3,10 +3,10 @@
 #include "obs/obs_handle.h"
 #include "obs/scene_assignment.h"
 #include "obs/scene_job.h"
-#include "private_obs/scene_names.h"
 #include "obs/scene_plan_requests.h"
 #include "obs/scene_timing_report.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 
 #include <fmt/format.h>
 

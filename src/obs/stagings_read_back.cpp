@@ -3,9 +3,9 @@
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
 #include "obs/scene_assignment.h"
-#include "private_obs/scene_names.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 
 namespace obs {
 

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace obs_crash {
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #include "private_obs/first_scenes.h"
 
-#include "private_obs/scene_names.h"
 #include "platform/files.h"
 #include "private_obs/ini.h"
+#include "private_obs/scene_names.h"
 
 #include <nlohmann/json.hpp>
 

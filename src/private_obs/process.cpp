@@ -1,6 +1,5 @@
 #include "private_obs/process.h"
 
-#include "private_obs/obs_log_file.h"
 #include "platform/files.h"
 #include "platform/session_bus.h"
 #include "private_obs/desktop.h"
@@ -8,6 +7,7 @@
 #include "private_obs/folders.h"
 #include "private_obs/installed.h"
 #include "private_obs/obs_log.h"
+#include "private_obs/obs_log_file.h"
 #include "private_obs/watchdog.h"
 #include "private_obs/websocket_config.h"
 #include "process/child_process.h"

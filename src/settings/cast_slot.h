@@ -2,8 +2,8 @@
 // One regular of a show: a person who takes part in every broadcast of it, with the guest
 // place they take and the stream id that keeps their guest link the same from show to show.
 // A show file's `cast` lists them; opening the show makes them the guest room's guests.
-#include "settings/guest.h"
 #include "json/json.h"
+#include "settings/guest.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "window_shell.h"
 
-#include "window/extra_window.h"
 #include "platform/glfw_start.h"
 #include "platform/instance_lock.h"
+#include "window/extra_window.h"
 #include "window/x_errors.h"
 
 #include "diagnostics/log.h"

@@ -16,8 +16,8 @@
 #include "app/onboarding/permissions.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/ui/menu_bar_rules.h"
-#include "platform/disk_space.h"
 #include "obs/render_probe.h"
+#include "platform/disk_space.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -1,7 +1,7 @@
 // The browser render check's own rules: which centre pixel counts as magenta, and where its
 // test page is written.
-#include "support/temp_dir.h"
 #include "obs/render_probe.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Every number field of the stored records holding the most extreme values a float can take
 // (infinities, NaN, beyond the 32-bit range) is written in a form the readers take back: a
 // settings file or show document is never refused at the next start for a value it wrote.
-#include "settings/guest.h"
 #include "json/json.h"
 #include "settings/app_settings.h"
 #include "settings/cast_slot.h"
-#include "settings/stage_looks.h"
+#include "settings/guest.h"
 #include "settings/saved_layout.h"
+#include "settings/stage_looks.h"
 #include "settings/window_geometry.h"
 #include "show_records/project_file.h"
 #include "show_records/travel_pack_manifest.h"

@@ -7,8 +7,8 @@
 #include "../app/status_history.h"
 
 #include "obs/connection_task.h"
-#include "obsws/client.h"
 #include "obs/render_probe.h"
+#include "obsws/client.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"

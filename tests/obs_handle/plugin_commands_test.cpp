@@ -2,9 +2,9 @@
 // sends and how each reads the plugin's answers, including a plugin that isn't loaded at all.
 #include "obs/companion_config.h"
 #include "obs/plugin_commands.h"
+#include "obs/render_probe.h"
 #include "support/scripted_handle.h"
 #include "support/ui_events.h"
-#include "obs/render_probe.h"
 
 #include <gtest/gtest.h>
 

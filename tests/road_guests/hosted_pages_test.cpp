@@ -1,9 +1,9 @@
 // A road through the page host: scrolling words added in a layout from the window become a page
 // of Korvane's own page host (Debian's OBS has no browser source), which OBS shows with its screen
 // capture of the page's own display, not refused.
+#include "obs/render_probe.h"
 #include "road/going_live_steps.h"
 #include "road/road_steps.h"
-#include "obs/render_probe.h"
 
 using namespace road;
 using test_support::eventually;

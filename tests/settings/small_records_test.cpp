@@ -1,10 +1,10 @@
 // The small settings records: their forms, defaults and errors as the settings file holds them.
-#include "settings/guest.h"
 #include "settings/cast_slot.h"
+#include "settings/guest.h"
 #include "settings/guest_service.h"
-#include "settings/stage_looks.h"
 #include "settings/meter_decay.h"
 #include "settings/saved_layout.h"
+#include "settings/stage_looks.h"
 #include "settings/window_geometry.h"
 #include "streamdeck/deck_action.h"
 

@@ -1,7 +1,7 @@
 #include "platform/paths.h"
 #include "platform/platform.h"
-#include "window/window_options.h"
 #include "support/temp_dir.h"
+#include "window/window_options.h"
 
 #include <gtest/gtest.h>
 

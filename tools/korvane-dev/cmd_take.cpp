@@ -8,8 +8,8 @@
 #include "obsws/client.h"
 
 #include "obs/obs_handle.h"
-#include "private_obs/scene_names.h"
 #include "obs/ui_event.h"
+#include "private_obs/scene_names.h"
 #include "show_records/source_kinds.h"
 
 #include <boost/asio/co_spawn.hpp>

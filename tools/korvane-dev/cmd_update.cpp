@@ -6,9 +6,9 @@
 #include "input_file.h"
 
 #include "base/build_info.h"
-#include "self_update/update_install.h"
 #include "self_update/release_notes.h"
 #include "self_update/update_check.h"
+#include "self_update/update_install.h"
 #include "support/update_test_trust.h"
 
 #include <filesystem>

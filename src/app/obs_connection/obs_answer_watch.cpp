@@ -16,9 +16,9 @@
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
-#include "private_obs/scene_names.h"
 #include "obs/scene_queue_values.h"
 #include "obs/stagings_read_back.h"
+#include "private_obs/scene_names.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -4,8 +4,8 @@
 // the Check for Updates window shows.
 #include "base/channel.h"
 #include "base/result.h"
-#include "self_update/update_install.h"
 #include "self_update/update_check.h"
+#include "self_update/update_install.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 // The OBS command layer's copy of a show shot: what the shot jobs read. Made from the OBS-ready
 // form (ShowModel::shot_for_obs), never from the shot in its row.
-#include "show_records/live/layers.h"
 #include "obs/shots/obs_shot.h"
+#include "show_records/live/layers.h"
 
 namespace app {
 

@@ -1,6 +1,5 @@
 #include "obs/shots/build.h"
 
-#include "private_obs/scene_names.h"
 #include "obs/hosted_pages.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/input_settings.h"
@@ -10,6 +9,7 @@
 #include "obs/shots/stand_in_input.h"
 #include "obsws/client.h"
 #include "private_obs/discovery.h"
+#include "private_obs/scene_names.h"
 #include "show_records/sound_kinds.h"
 
 namespace obs {

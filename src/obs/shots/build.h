@@ -5,8 +5,8 @@
 // masks, playback). Running it twice creates nothing new. Lower thirds have their own build.
 #include "obs/obs_handle.h"
 #include "obs/shots/inputs.h"
-#include "obs/shots/placement.h"
 #include "obs/shots/obs_shot.h"
+#include "obs/shots/placement.h"
 
 #include <boost/asio/awaitable.hpp>
 

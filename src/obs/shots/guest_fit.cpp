@@ -1,9 +1,9 @@
 #include "obs/shots/guest_fit.h"
 
 #include "obs/scene_job.h"
-#include "private_obs/scene_names.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "obs/shots/look.h"
 
+#include "graphics/picture_size.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_settings.h"
 #include "obs/shots/look_filters.h"
 #include "obs/shots/names.h"
-#include "graphics/picture_size.h"
 #include "obs/shots/placement.h"
 #include "obsws/client.h"
 

@@ -4,8 +4,8 @@
 // centred on it.
 #include "obs/obs_handle.h"
 #include "obs/shots/inputs.h"
-#include "obs/shots/placement.h"
 #include "obs/shots/obs_shot.h"
+#include "obs/shots/placement.h"
 
 #include <boost/asio/awaitable.hpp>
 

@@ -1,7 +1,7 @@
 #include "obs/shots/placement.h"
 
-#include "private_obs/scene_names.h"
 #include "obsws/client.h"
+#include "private_obs/scene_names.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>

@@ -1,11 +1,11 @@
 #include "obs/shots/reconcile.h"
 
 #include "obs/scene_job.h"
-#include "private_obs/scene_names.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/names.h"
 #include "obsws/client.h"
 #include "obsws/error.h"
+#include "private_obs/scene_names.h"
 
 #include <algorithm>
 

@@ -6,7 +6,6 @@
 #include "obsws/client.h"
 #include "obsws/protocol.h"
 
-#include "private_obs/scene_names.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_kinds.h"
 #include "obs/shots/inputs.h"
@@ -16,6 +15,7 @@
 #include "obs/shots/save_hold.h"
 #include "obs/shots/shot_ledger.h"
 #include "obs/wake_signal.h"
+#include "private_obs/scene_names.h"
 #include "private_obs/watchdog.h"
 
 #include <boost/asio/co_spawn.hpp>
