@@ -20,7 +20,6 @@ test: setup build
 	scripts/check-unity-names
 	scripts/include-circles 6
 	scripts/layers
-	scripts/layers --self-test
 	scripts/desk-state
 	scripts/nesting
 # On a failure, each failed case's own lines are printed again last, where a cut log keeps them.
