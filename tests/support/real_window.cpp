@@ -219,6 +219,11 @@ void RealWindow::move_to(float x, float y) {
     if (over_window(x, y)) wait_for_pointer([&](const Pointer& p) { return p.x == at_x && p.y == at_y; });
 }
 
+void RealWindow::wheel(float x, float y, int notches) {
+    move_to(x, y);
+    for (int i = 0; i < std::abs(notches); ++i) xdotool({"click", notches > 0 ? "5" : "4"});
+}
+
 void RealWindow::click_at(float x, float y, int button) {
     move_to(x, y);
     press_and_release(x, y, button);
@@ -323,6 +328,21 @@ std::optional<std::string> covering_window(const std::vector<DrawnWidget>& drawn
     return std::nullopt;
 }
 
+// Where `widget` is pressed: the centre of the part of it its window shows. A widget that the
+// window's edge cuts in half has its centre outside the window, where a press reaches whatever
+// lies beyond.
+std::pair<float, float> press_point(const std::vector<DrawnWidget>& drawn, const DrawnWidget& widget) {
+    float min_x = widget.min_x, min_y = widget.min_y, max_x = widget.max_x, max_y = widget.max_y;
+    for (const auto& area : drawn)
+        if (area.kind == "area" && area.window == widget.window) {
+            min_x = std::max(min_x, area.min_x), min_y = std::max(min_y, area.min_y);
+            max_x = std::min(max_x, area.max_x), max_y = std::min(max_y, area.max_y);
+            break;
+        }
+    if (max_x <= min_x || max_y <= min_y) return {(widget.min_x + widget.max_x) / 2, (widget.min_y + widget.max_y) / 2};
+    return {(min_x + max_x) / 2, (min_y + max_y) / 2};
+}
+
 }  // namespace
 
 bool RealWindow::click(const WidgetQuery& query, int button, std::chrono::milliseconds limit) {
@@ -338,7 +358,7 @@ bool RealWindow::click(const WidgetQuery& query, int button, std::chrono::millis
             const auto again = find(query);
             const bool still = again && again->min_x == w->min_x && again->min_y == w->min_y &&
                                again->max_x == w->max_x && again->max_y == w->max_y;
-            const float x = (w->min_x + w->max_x) / 2, y = (w->min_y + w->max_y) / 2;
+            const auto [x, y] = press_point(drawn, *w);
             covered_by = still ? covering_window(drawn, *again, x, y) : std::nullopt;
             if (still && !covered_by) {
                 // Pressed only where the frame that saw the pointer arrive still has the widget:

@@ -65,6 +65,8 @@ public:
     // seen by a frame, then let go. False, with why in last_error(), when no such widget is drawn.
     bool drag(const WidgetQuery& query, float dx, float dy, std::chrono::milliseconds limit = std::chrono::seconds(20));
     void move_to(float x, float y);
+    // The wheel turned `notches` at (x, y): down for more than 0, up for less.
+    void wheel(float x, float y, int notches);
     // Moved there without waiting for a frame to see it, as a hand moves on while the window is busy.
     void move_now(float x, float y);
     // Where the window's last frame saw the pointer, and which buttons held; none before a frame

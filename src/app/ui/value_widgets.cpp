@@ -36,9 +36,11 @@ void tooltip(const char* hover) {
     if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) hover_tooltip(hover);
 }
 
-void note(const char* kind, const std::string& label, const char* hover, std::string value = {},
-          bool selected = false) {
-    record_item({kind, item_name(label), true, hover ? hover : "", std::move(value), selected});
+// A value widget's note, taken before it is drawn (what it showed then) and recorded once it is,
+// with its own box: the item before it may be another widget's or a spacer's.
+DrawnItem noted(const char* kind, const std::string& label, const char* hover, std::string value = {},
+                bool selected = false) {
+    return {kind, item_name(label), true, hover ? hover : "", std::move(value), selected};
 }
 
 void set_width(float width) {
@@ -54,18 +56,20 @@ void note_combo(const std::string& id, const char* hover, std::string shown) {
 
 bool drag_float(const std::string& label, float& value, float speed, float lo, float hi, const char* format,
                 const char* hover, float width) {
-    note("drag", label, hover, shown_value(format, value));
+    auto drawn = noted("drag", label, hover, shown_value(format, value));
     set_width(width);
     bool changed = ImGui::DragFloat(label.c_str(), &value, speed, lo, hi, format, ImGuiSliderFlags_AlwaysClamp);
+    record_drawn_item(std::move(drawn));
     tooltip(hover);
     if (auto typed = recorded_entry(item_name(label))) value = held_value(*typed, lo, hi), changed = true;
     return changed;
 }
 
 bool drag_pixels(const std::string& label, std::uint32_t& value, float speed, const char* hover, float width) {
-    note("drag", label, hover, std::to_string(value));
+    auto drawn = noted("drag", label, hover, std::to_string(value));
     set_width(width);
     bool changed = ImGui::DragScalar(label.c_str(), ImGuiDataType_U32, &value, speed);
+    record_drawn_item(std::move(drawn));
     tooltip(hover);
     if (auto typed = recorded_entry(item_name(label))) value = saturating::round<std::uint32_t>(*typed), changed = true;
     return changed;
@@ -73,35 +77,39 @@ bool drag_pixels(const std::string& label, std::uint32_t& value, float speed, co
 
 bool slider_float(const std::string& label, float& value, float lo, float hi, const char* format, const char* hover,
                   float width) {
-    note("slider", label, hover, shown_value(format, value));
+    auto drawn = noted("slider", label, hover, shown_value(format, value));
     set_width(width);
     bool changed = ImGui::SliderFloat(label.c_str(), &value, lo, hi, format, ImGuiSliderFlags_AlwaysClamp);
+    record_drawn_item(std::move(drawn));
     tooltip(hover);
     if (auto typed = recorded_entry(item_name(label))) value = held_value(*typed, lo, hi), changed = true;
     return changed;
 }
 
 bool checkbox(const std::string& label, bool& value, const char* hover) {
-    note("checkbox", label, hover, {}, value);
+    auto drawn = noted("checkbox", label, hover, {}, value);
     bool changed = ImGui::Checkbox(label.c_str(), &value);
+    record_drawn_item(std::move(drawn));
     tooltip(hover);
     if (recorded_press(item_name(label))) value = !value, changed = true;
     return changed;
 }
 
 bool checkbox(const std::string& label, bool& value, bool enabled, const char* hover) {
-    record_item({"checkbox", item_name(label), enabled, hover ? hover : "", {}, value});
+    DrawnItem drawn{"checkbox", item_name(label), enabled, hover ? hover : "", {}, value};
     ImGui::BeginDisabled(!enabled);
     bool changed = ImGui::Checkbox(label.c_str(), &value);
     ImGui::EndDisabled();
+    record_drawn_item(std::move(drawn));
     tooltip(hover);
     if (enabled && recorded_press(item_name(label))) value = !value, changed = true;
     return changed;
 }
 
 bool choice(const std::string& label, bool selected, const char* hover) {
-    note("choice", label, hover, {}, selected);
+    auto drawn = noted("choice", label, hover, {}, selected);
     bool clicked = ImGui::Selectable(label.c_str(), selected, 0, ImGui::CalcTextSize(label.c_str(), nullptr, true));
+    record_drawn_item(std::move(drawn));
     tooltip(hover);
     return recorded_press(item_name(label)) || recorded_press(label) || clicked;
 }
@@ -164,8 +172,8 @@ bool color_button(const std::string& id, show::Rgb& color, const char* hover) {
     if (ImGui::ColorButton(id.c_str(), ImVec4(rgb[0], rgb[1], rgb[2], 1.0f), ImGuiColorEditFlags_NoAlpha))
         ImGui::OpenPopup("picker");
     // Noted after the swatch, so the note keeps its box.
-    note("color", id, hover,
-         std::to_string(color[0]) + "," + std::to_string(color[1]) + "," + std::to_string(color[2]));
+    record_drawn_item(noted("color", id, hover,
+                            std::to_string(color[0]) + "," + std::to_string(color[1]) + "," + std::to_string(color[2])));
     tooltip(hover);
     bool changed = false;
     if (ImGui::BeginPopup("picker")) {
@@ -205,8 +213,9 @@ bool section(const std::string& title, const std::string& id) {
 }
 
 void label(const std::string& text, const char* hover) {
-    note("text", text, hover);
+    auto drawn = noted("text", text, hover);
     ImGui::TextUnformatted(text.c_str());
+    record_drawn_item(std::move(drawn));
     tooltip(hover);
 }
 
@@ -215,9 +224,10 @@ void same_line(float spacing) { ImGui::SameLine(0, spacing); }
 bool percent_slider(const std::string& name, const char* hover, float& value, float min, float max) {
     int shown = saturating::round<int>(value * 100.0f);
     const std::string format = name + " %d%%";
-    note("drag", name, hover, shown_value("%.0f%%", static_cast<float>(shown)));
+    auto drawn = noted("drag", name, hover, shown_value("%.0f%%", static_cast<float>(shown)));
     const int lo = saturating::round<int>(min * 100.0f), hi = saturating::round<int>(max * 100.0f);
     bool changed = ImGui::DragInt(("##" + name).c_str(), &shown, 0.5f, lo, hi, format.c_str());
+    record_drawn_item(std::move(drawn));
     tooltip(hover);
     float typed_percent = static_cast<float>(shown);
     if (auto typed = recorded_entry(name)) typed_percent = *typed, changed = true;
