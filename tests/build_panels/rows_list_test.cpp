@@ -1489,3 +1489,23 @@ TEST_F(RowsListPanel, TheDeleteLayerPromptNamesTheRowByItsTagAndDeletesOnlyOnDel
     ASSERT_EQ(model.layers.size(), rows - 1);
     for (const auto& kept : model.layers) EXPECT_NE(kept.name_text(), name);
 }
+
+// Each row chip is noted at its own button, left to right: noted before it was drawn, a chip took
+// the box of the item before it (the chip before, or "All").
+TEST_F(RowsListPanel, EachRowChipIsNotedWhereItIsDrawn) {
+    plain_rows(3);
+    PanelFrames panel{[this] { app::ui::rows_panel(build, app::ui::RowsPanelInputs{}); }};
+    panel.frame();
+    std::vector<const app::ui::DrawnItem*> chips;
+    for (const auto& item : panel.drawn.items)
+        if (item.kind == "chip" && item.label.size() == 2) chips.push_back(&item);
+    ASSERT_EQ(chips.size(), 3u);
+    const auto* all = panel.drawn.find("All", "selectable");
+    ASSERT_NE(all, nullptr);
+    float left = all->box.max_x;
+    for (const auto* chip : chips) {
+        EXPECT_GE(chip->box.min_x, left) << chip->label << " starts over what is drawn before it";
+        EXPECT_NEAR(chip->box.max_x - chip->box.min_x, 34, 0.5f) << chip->label;
+        left = chip->box.max_x;
+    }
+}

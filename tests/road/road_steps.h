@@ -2,8 +2,12 @@
 // Steps that several roads take: connecting, the File menu, the show on disk read back.
 #include "road_fixture.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,6 +133,33 @@ inline void scrolling_words_in_main(Road& road, const std::string& words) {
               }, 10s),
               "the words field does not hold the typed words");
     ROAD_STEP(road, "leave the words", w.click(item("📚 Library", "picture_editors")), w.last_error());
+}
+
+// The notes the window made of its pressed widgets that lie off the place ImGui drew a widget of their
+// label in their window (a note that took the box of the item before it sends the pointer there),
+// one a line; empty when all are where they are drawn.
+inline std::string notes_off_their_widgets(Road& road) {
+    const auto drawn = road.window().widgets();
+    auto same_box = [](const test_support::DrawnWidget& a, const test_support::DrawnWidget& b) {
+        return std::abs(a.min_x - b.min_x) <= 1 && std::abs(a.min_y - b.min_y) <= 1 && std::abs(a.max_x - b.max_x) <= 1 &&
+               std::abs(a.max_y - b.max_y) <= 1;
+    };
+    std::string off;
+    for (const auto& note : drawn) {
+        // The kinds pressed by their note, which ImGui draws under the same label.
+        static const std::set<std::string> pressed{"button", "checkbox", "chip", "choice", "selectable"};
+        if (!pressed.contains(note.kind) || !note.visible || !note.has_box()) continue;
+        bool drawn_as_item = false, at_one = false;
+        for (const auto& widget : drawn)
+            if (widget.kind == "item" && widget.visible && widget.label == note.label && widget.window == note.window) {
+                drawn_as_item = true;
+                at_one = at_one || same_box(note, widget);
+            }
+        if (drawn_as_item && !at_one)
+            off += fmt::format("\n  {} \"{}\" in \"{}\" noted at {:.0f},{:.0f}", note.kind, note.label, note.window,
+                               note.min_x, note.min_y);
+    }
+    return off;
 }
 
 // Connects at the first start's card and puts away what the first connection opens by itself.

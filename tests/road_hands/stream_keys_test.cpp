@@ -39,6 +39,8 @@ TEST(QuickHands, EachShapesKeyIsAddedWhereItsRowIsDrawn) {
     const auto note = w.find(portrait);
     ROAD_STEP(road, "noted where it is drawn", note && box(*note) == box(*drawn),
               "the tick's note is at " + (note ? box(*note) : "no place") + ", ImGui drew it at " + box(*drawn));
+    const auto off = notes_off_their_widgets(road);
+    ROAD_STEP(road, "every note where its widget is drawn", off.empty(), "notes off their widgets:" + off);
     ROAD_STEP(road, "tick portrait by its note", w.click(portrait), w.last_error());
     ROAD_STEP(road, "portrait ticked", eventually([&] {
                   const auto now = w.find(portrait);

@@ -118,8 +118,8 @@ bool bus_chip(const std::string& id, const std::string& label, ImVec4 colour, bo
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(colour.x, colour.y, colour.z, t));
     ImGui::PushStyleColor(ImGuiCol_Text, text);
     ImGui::PushFont(fonts::font(t > 0.5f ? fonts::TextStyle::Button : fonts::TextStyle::Body));
-    record_item({"chip", label, true, hover ? hover : "", {}, selected});
     bool clicked = ImGui::Button(label.c_str());
+    record_drawn_item({"chip", label, true, hover ? hover : "", {}, selected});
     ImGui::PopFont();
     ImGui::PopStyleColor(2);
     audio_hover_text(hover);

@@ -29,10 +29,12 @@ const ImVec2 chip_size{34, 22};
 
 // One chip at the cursor; answers (clicked, right-clicked).
 std::pair<bool, bool> row_chip(const RowChip& chip) {
-    record_item({"chip", chip.tag, true, recorder() ? chip_hover(chip) : std::string(), "", chip.selected});
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::PushID(static_cast<int>(chip.row));
-    const bool clicked = ImGui::InvisibleButton("##row_chip", chip_size) || recorded_press(chip.tag);
+    const bool pressed = ImGui::InvisibleButton("##row_chip", chip_size);
+    // Noted at its own button: the item before it is the chip before, or the "All" choice.
+    record_drawn_item({"chip", chip.tag, true, recorder() ? chip_hover(chip) : std::string(), "", chip.selected});
+    const bool clicked = pressed || recorded_press(chip.tag);
     ImGui::PopID();
     const bool right = right_clicked(chip.tag);
     const bool hovered = ImGui::IsItemHovered();
