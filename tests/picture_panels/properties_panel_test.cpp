@@ -64,6 +64,32 @@ TEST(PropertiesTabs, WhichTabsApply) {
     EXPECT_FLOAT_EQ(app::tab_width(420, 8), 77.6f);
 }
 
+// Where every label fits the equal width the tabs share the row equally; a label too wide for it
+// gets its own width, the rest shared; where the labels are wider than the row, they wrap, each
+// line filled, and no tab is narrower than its label.
+TEST(PropertiesPanelRules, TabsAreAsWideAsTheirLabelsAndWrapWhereTheRowIsTooNarrow) {
+    struct Case {
+        float available;
+        std::array<float, 5> needed;
+        std::array<float, 5> widths;
+        std::array<bool, 5> new_lines;
+    };
+    const Case cases[] = {
+        {420, {70, 60, 60, 70, 75}, {77.6f, 77.6f, 77.6f, 77.6f, 77.6f}, {}},
+        {396, {80, 66, 62, 74, 82}, {80, 66, 62, 74, 82}, {}},
+        {406, {80, 66, 62, 74, 82}, {82, 68, 64, 76, 84}, {}},
+        {300, {80, 66, 62, 74, 82}, {105.33f, 91.33f, 87.33f, 142, 150}, {false, false, false, true, false}},
+        {60, {80, 66, 62, 74, 82}, {80, 66, 62, 74, 82}, {false, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        const auto places = app::tab_places(c.available, 8, c.needed);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            EXPECT_NEAR(places[i].width, c.widths[i], 0.01f) << "room " << c.available << ", tab " << i;
+            EXPECT_EQ(places[i].new_line, c.new_lines[i]) << "room " << c.available << ", tab " << i;
+        }
+    }
+}
+
 TEST(PropertiesPanelFrames, ANewVideoWithoutAFileOpensLookDisabledWithItsContentUnderIt) {
     app::PropertiesChoice choice;
     auto shot = shot_of(SourceType::Video);

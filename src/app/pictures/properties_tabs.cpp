@@ -91,4 +91,25 @@ std::string tab_hover(PropertiesTab tab, const show::ShotSettings& shot, bool pr
 
 float tab_width(float available_width, float item_spacing) { return (available_width - 4 * item_spacing) / 5; }
 
+std::array<TabPlace, 5> tab_places(float available, float item_spacing, const std::array<float, 5>& needed) {
+    std::array<TabPlace, 5> places{};
+    const float equal = tab_width(available, item_spacing);
+    if (std::all_of(needed.begin(), needed.end(), [&](float n) { return n <= equal; })) {
+        for (auto& place : places) place.width = equal;
+        return places;
+    }
+    // Lines of as many tabs as fit at their own widths (one at the least), each then filled.
+    std::size_t first = 0;
+    while (first < needed.size()) {
+        std::size_t end = first + 1;
+        float used = needed[first];
+        while (end < needed.size() && used + item_spacing + needed[end] <= available) used += item_spacing + needed[end++];
+        const float share = std::max(0.0f, available - used) / static_cast<float>(end - first);
+        for (std::size_t i = first; i < end; ++i) places[i].width = needed[i] + share;
+        places[first].new_line = first > 0;
+        first = end;
+    }
+    return places;
+}
+
 }  // namespace app

@@ -50,4 +50,14 @@ std::string tab_hover(PropertiesTab tab, const show::ShotSettings& shot, bool pr
 // Five tabs in one row: (available width − 4 × spacing) / 5.
 float tab_width(float available_width, float item_spacing);
 
+// A tab's width in the row, and whether it starts a line of its own.
+struct TabPlace {
+    float width = 0;
+    bool new_line = false;
+};
+// The five tabs placed in `available`, given the width each label needs: equal widths where every
+// label fits in one; else each its own width with an equal share of the rest; where even that is
+// too wide, as many as fit on each line, each line filled the same way.
+std::array<TabPlace, 5> tab_places(float available, float item_spacing, const std::array<float, 5>& needed);
+
 }  // namespace app

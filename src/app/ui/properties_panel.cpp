@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 
@@ -71,14 +72,29 @@ bool section_tab_button(const std::string& label, const char* id, bool applies, 
     return clicked;
 }
 
-void properties_tab_row(const Shot& shot, PropertiesTab& open, float width, bool private_obs_mode) {
-    bool first = true;
-    for (auto tab : properties_tabs) {
-        if (!first) ImGui::SameLine();
-        first = false;
+std::array<TabPlace, 5> section_tab_places() {
+    const auto& style = ImGui::GetStyle();
+    std::array<float, 5> needed{};
+    // The label, its padding and the outline on both sides.
+    for (std::size_t i = 0; i < needed.size(); ++i)
+        needed[i] = ImGui::CalcTextSize(tab_label(properties_tabs[i]).c_str()).x + style.FramePadding.x * 2 + 2;
+    // Within what the window shows: its content region may reach under its edge.
+    const float shown = ImGui::GetCurrentWindowRead()->ClipRect.Max.x - ImGui::GetCursorScreenPos().x;
+    return tab_places(std::min(ImGui::GetContentRegionAvail().x, shown), style.ItemSpacing.x, needed);
+}
+
+void before_section_tab(std::size_t index, const std::array<TabPlace, 5>& places) {
+    if (index > 0 && !places[index].new_line) ImGui::SameLine();
+}
+
+void properties_tab_row(const Shot& shot, PropertiesTab& open, bool private_obs_mode) {
+    const auto places = section_tab_places();
+    for (std::size_t i = 0; i < properties_tabs.size(); ++i) {
+        const auto tab = properties_tabs[i];
+        before_section_tab(i, places);
         const bool applies = tab_applies(tab, shot, private_obs_mode);
         if (section_tab_button(tab_label(tab), "properties_tab", applies, tab == open,
-                               tab_hover(tab, shot, private_obs_mode), width) &&
+                               tab_hover(tab, shot, private_obs_mode), places[i].width) &&
             applies)
             open = tab;
     }
@@ -140,8 +156,7 @@ void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const Propertie
     if (facts.sharing_groups.size() >= 2) shared_groups_notice(facts.sharing_groups, facts.pinned_group_holds_it, requests.own_copy);
     ImGui::Dummy(ImVec2(0, 6));
     choose_first_tab(choice, shot.id, shot.source_type);
-    properties_tab_row(shot, choice.tab, tab_width(ImGui::GetContentRegionAvail().x, ImGui::GetStyle().ItemSpacing.x),
-                       facts.private_obs_mode);
+    properties_tab_row(shot, choice.tab, facts.private_obs_mode);
     ImGui::Dummy(ImVec2(0, 4));
     // A shot without its items is still being made, unless OBS refused it: then it says why.
     const auto not_in_obs = [&] {

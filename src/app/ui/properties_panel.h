@@ -46,8 +46,13 @@ struct PropertiesBodies {
 
 void shot_properties_panel(PropertiesChoice& choice, Shot& shot, const PropertiesFacts& facts,
                            PropertiesRequests& requests, const PropertiesBodies& bodies = {});
-// The five tab buttons, `width` wide each; a click on a tab that applies opens it.
-void properties_tab_row(const Shot& shot, PropertiesTab& open, float width, bool private_obs_mode = true);
+// The five tab buttons in the room left on the line (see tab_places); a click on a tab that
+// applies opens it.
+void properties_tab_row(const Shot& shot, PropertiesTab& open, bool private_obs_mode = true);
+// The five tabs' places in the room left on the line, from their labels' widths.
+std::array<TabPlace, 5> section_tab_places();
+// Before the tab at `index`: on the line of the one before, unless it starts a line.
+void before_section_tab(std::size_t index, const std::array<TabPlace, 5>& places);
 // One section tab, 26 points high with a 1-point outline, filled while open; answers a click,
 // which the caller takes only when the tab applies.
 bool section_tab_button(const std::string& label, const char* id, bool applies, bool is_open, const std::string& hover,

@@ -604,13 +604,14 @@ void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceCho
     const bool content = draft_has_content(shot, state.capture_chosen);
     state.tab = fitting_chooser_tab(shot.source_type, content, state.tab);
     // 8. The section tabs; an unavailable one looks the same and does nothing.
-    const float width = tab_width(ImGui::GetContentRegionAvail().x, ImGui::GetStyle().ItemSpacing.x);
+    const auto places = section_tab_places();
     for (std::size_t i = 0; i < properties_tabs.size(); ++i) {
         const auto tab = static_cast<ChooserTab>(i);
         const bool fits = (content || tab == ChooserTab::Source) && tab_fits(shot.source_type, tab);
-        if (i > 0) ImGui::SameLine();
+        before_section_tab(i, places);
         const auto face = tab_face(properties_tabs[i]);
-        if (section_tab_button(tab_label(properties_tabs[i]), "draft_tab", fits, state.tab == tab, face.hover, width) &&
+        if (section_tab_button(tab_label(properties_tabs[i]), "draft_tab", fits, state.tab == tab, face.hover,
+                               places[i].width) &&
             fits)
             state.tab = tab;
     }
