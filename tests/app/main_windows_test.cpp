@@ -142,6 +142,26 @@ TEST(StartScreen, TheListSaysWhereAWeeklyShowIs) {
     EXPECT_TRUE(c.ui.drawn.find("Scheduled")->selected);
 }
 
+// With shows listed and none picked, the note says where to pick one: the List has no calendar.
+TEST(StartScreen, ThePickNoteNamesTheListOrTheCalendar) {
+    Connected c;
+    for (const std::string name : {"Weekly Gig", "Sunday Service"}) {
+        show_format::ShowFormat record;
+        record.name = name;
+        record.recurrence = show_format::Recurrence{};
+        record.content = show::ProjectFile{}.to_value();
+        ASSERT_TRUE(show_format::save(record, c.shows() / (name + ".json")));
+    }
+    c.frame({"File"});
+    c.frame({"📂 Open Show…"});
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.has("Pick a show on the calendar to see it, and to open it."));
+    c.frame({"☰ List"});
+    c.frame();
+    EXPECT_TRUE(c.ui.drawn.has("Pick a show in the list to see it, and to open it."));
+    EXPECT_FALSE(c.ui.drawn.has("Pick a show on the calendar to see it, and to open it."));
+}
+
 TEST(ShowForm, CreateAShowFromTheStartScreenWritesItsFileWithTodaysRecurrenceAt10) {
     Connected c;
     c.frame({"Create a show"});

@@ -165,8 +165,10 @@ void app::MainWindowsDesk::draw_preshow_window() {
                                 "layers it holds."))
                 asked.show_structure = true;
         } else {
-            app::ui::weak_text(w.listed_shows.empty() ? "Make your first show to see it here."
-                                                      : "Pick a show on the calendar to see it, and to open it.");
+            // The List has no calendar to pick on.
+            app::ui::weak_text(w.listed_shows.empty()   ? "Make your first show to see it here."
+                               : w.preshow_list_mode ? "Pick a show in the list to see it, and to open it."
+                                                     : "Pick a show on the calendar to see it, and to open it.");
         }
         ImGui::Dummy(ImVec2(0, 12));
         ImGui::EndChild();
