@@ -7,7 +7,9 @@
 #include "support/media_fixtures.h"
 
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace road {
 
@@ -19,6 +21,40 @@ inline void full_screen_layout(Road& road) {
     ROAD_STEP(road, "full screen layout", w.click(of_kind("Full screen", "tile", "Build")), w.last_error());
 }
 
+// A started Korvane's new show in its Full screen layout, with `kind` (an entry of the Main box's
+// Choose list) picked for the box. Call under ASSERT_NO_FATAL_FAILURE.
+inline void kind_in_main(Road& road, const std::string& kind) {
+    road.start();
+    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
+    auto& w = road.window();
+    ROAD_STEP(road, "the Main box's " + kind, w.click(item(kind, "Popup")), w.last_error());
+}
+
+// The new show's Media Library folder, where files copied in are listed after 🔄 Rescan.
+inline fs::path library_folder(Road& road) { return road.home() / "Videos/Korvane Media/Untitled"; }
+
+// The Library tab, and 🔄 Rescan there. Call under ASSERT_NO_FATAL_FAILURE.
+inline void rescan_library(Road& road) {
+    auto& w = road.window();
+    ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "rescan", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
+}
+
+// The Library's ticks of these names pressed one at a time, each seen taken. Call under
+// ASSERT_NO_FATAL_FAILURE.
+inline void tick_each(Road& road, const std::vector<std::string>& names) {
+    auto& w = road.window();
+    for (const auto& name : names) {
+        const std::string tick = "tick:" + name;
+        ROAD_STEP(road, tick, w.click(of_kind(tick, "checkbox", "picture_editors")), w.last_error());
+        ROAD_STEP(road, tick + " ticked", test_support::eventually([&] {
+                      auto box = w.find(of_kind(tick, "checkbox", "picture_editors"));
+                      return box && box->selected;
+                  }, 10s),
+                  "the tick did not take");
+    }
+}
+
 // A new show's Full screen layout whose Main box plays a clip of `seconds` made in the home, chosen
 // with Browse… in the desktop's file chooser; the name of OBS's input that plays it. Call under
 // ASSERT_NO_FATAL_FAILURE.
@@ -26,10 +62,8 @@ inline void video_in_main(Road& road, const std::string& name, double seconds, s
     const auto clip = road.home() / "From the camera" / name;
     fs::create_directories(clip.parent_path());
     library_test::make_clip(clip, 320, 180, seconds);
-    road.start();
+    ASSERT_NO_FATAL_FAILURE(kind_in_main(road, "Video"));
     auto& w = road.window();
-    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
-    ROAD_STEP(road, "a video in Main", w.click(item("Video", "Popup")), w.last_error());
     ROAD_STEP(road, "browse for the video", w.click(item("📂 Browse…", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the file chooser", w.answer_file_chooser("Choose a file", clip), w.last_error());
     // While OBS makes the video the cue keeps its picture, Preview only on its way to it; until

@@ -95,16 +95,12 @@ TEST(QuickHands, TheShowCreatedCardGoes) {
 // after Ctrl+A, Home and End, reaches OBS.
 TEST(QuickHands, TicksAndTypingAtFullSpeed) {
     Road road;
-    road.start();
+    ASSERT_NO_FATAL_FAILURE(kind_in_main(road, "Slide show"));
     auto& w = road.window();
-    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
-    ROAD_STEP(road, "a slide show in Main", w.click(item("Slide show", "Popup")), w.last_error());
-    const auto folder = road.home() / "Videos/Korvane Media/Untitled";
-    fs::create_directories(folder);
+    fs::create_directories(library_folder(road));
     for (int n = 1; n <= 6; ++n)
-        library_test::make_picture(folder / ("slide " + std::to_string(n) + ".png"), 320 + 40 * n, 180);
-    ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "rescan", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
+        library_test::make_picture(library_folder(road) / ("slide " + std::to_string(n) + ".png"), 320 + 40 * n, 180);
+    ASSERT_NO_FATAL_FAILURE(rescan_library(road));
     ROAD_STEP(road, "the pictures listed", w.wait_for(of_kind("tick:slide 6", "checkbox", "picture_editors"), 20s).has_value(),
               "the Library does not list the pictures");
     std::vector<std::pair<float, float>> ticks;

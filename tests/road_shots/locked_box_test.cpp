@@ -39,12 +39,46 @@ double spread(const fs::path& png, const test_support::DrawnWidget& at) {
     }
 }
 
+// Properties' five tabs in the side panel of a 1280-point window: each as wide as its label,
+// "📡 Output" wider than "▶ Play", and all inside the panel. Call under ASSERT_NO_FATAL_FAILURE.
+void properties_tabs_fit(Road& road) {
+    auto& w = road.window();
+    std::optional<test_support::DrawnWidget> output, play, panel;
+    ROAD_STEP(road, "the Properties tabs fit", eventually([&] {
+                  output = w.find(of_kind("📡 Output", "item", "picture_editors"));
+                  play = w.find(of_kind("▶ Play", "item", "picture_editors"));
+                  panel.reset();
+                  for (const auto& d : w.widgets())
+                      if (d.kind == "area" && d.window == "picture_editors") panel = d;
+                  return output && play && panel && output->max_x <= panel->max_x &&
+                         output->max_x - output->min_x > play->max_x - play->min_x + 4;
+              }, 20s),
+              output && play ? fmt::format("📡 Output {:.0f} to {:.0f}, ▶ Play {:.0f} wide, the panel ends at {:.0f}",
+                                           output->min_x, output->max_x, play->max_x - play->min_x,
+                                           panel ? panel->max_x : -1.0f)
+                             : std::string("no 📡 Output or ▶ Play tab"));
+}
+
+// The side panel's Audio tab, its chips noted where they are drawn; then back to Properties. Call
+// under ASSERT_NO_FATAL_FAILURE.
+void audio_tab_notes_where_drawn(Road& road) {
+    auto& w = road.window();
+    ROAD_STEP(road, "the Audio tab", w.click(item("🔊 Audio", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "its Program chip", w.wait_for(of_kind("🔴 Program", "chip", "picture_editors"), 10s).has_value(),
+              "the Audio tab shows no Program chip");
+    const auto off = notes_off_their_widgets(road);
+    ROAD_STEP(road, "every note where its widget is drawn", off.empty(), "notes off their widgets:" + off);
+    ROAD_STEP(road, "back to Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+}
+
 }  // namespace
 
 TEST(OperatorsRoad, SaysWhyAFullFrameBoxStaysAndMovesItOnceSmaller) {
     Road road;
     std::string input;
     ASSERT_NO_FATAL_FAILURE(video_in_main(road, "held clip.mp4", 6, input));
+    ASSERT_NO_FATAL_FAILURE(properties_tabs_fit(road));
+    ASSERT_NO_FATAL_FAILURE(audio_tab_notes_where_drawn(road));
     auto& w = road.window();
 
     // The box fills the frame: a drag on it over Preview leaves OBS's item where it is, and the
@@ -86,24 +120,13 @@ TEST(OperatorsRoad, SaysWhyAFullFrameBoxStaysAndMovesItOnceSmaller) {
 // cropped; there, in the Look tab, its left edge is dragged in and OBS crops the slides.
 TEST(OperatorsRoad, CropsAFullFrameSlideShowInProperties) {
     Road road;
-    road.start();
+    ASSERT_NO_FATAL_FAILURE(kind_in_main(road, "Slide show"));
     auto& w = road.window();
-    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
-    ROAD_STEP(road, "a slide show in Main", w.click(item("Slide show", "Popup")), w.last_error());
-    const auto folder = road.home() / "Videos/Korvane Media/Untitled";
-    fs::create_directories(folder);
-    for (int n = 1; n <= 2; ++n) library_test::make_picture(folder / ("crop slide " + std::to_string(n) + ".png"), 640, 360);
-    ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "rescan", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
-    for (int n = 1; n <= 2; ++n) {
-        const std::string tick = "tick:crop slide " + std::to_string(n);
-        ROAD_STEP(road, tick, w.click(of_kind(tick, "checkbox", "picture_editors")), w.last_error());
-        ROAD_STEP(road, tick + " ticked", eventually([&] {
-                      auto box = w.find(of_kind(tick, "checkbox", "picture_editors"));
-                      return box && box->selected;
-                  }, 10s),
-                  "the tick did not take");
-    }
+    fs::create_directories(library_folder(road));
+    for (const std::string name : {"crop slide 1", "crop slide 2"})
+        library_test::make_picture(library_folder(road) / (name + ".png"), 640, 360);
+    ASSERT_NO_FATAL_FAILURE(rescan_library(road));
+    ASSERT_NO_FATAL_FAILURE(tick_each(road, {"crop slide 1", "crop slide 2"}));
     ROAD_STEP(road, "add the ticked", w.click(item("✚ Add 2 ticked to the slideshow", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the slide show's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
     ROAD_STEP(road, "create the slide show", w.click(item("✅ Create Shot", "picture_editors")), w.last_error());

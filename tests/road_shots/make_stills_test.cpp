@@ -57,9 +57,6 @@ std::string tile_labels(const test_support::RealWindow& w) {
 
 }  // namespace
 
-// Files copied into the show's Media Library folder, as an operator may, shown after 🔄 Rescan.
-fs::path library_folder(Road& road) { return road.home() / "Videos/Korvane Media/Untitled"; }
-
 TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
     Road road;
     const auto media = road.home() / "For the show";
@@ -127,15 +124,7 @@ TEST(OperatorsRoad, MakesStillsCapturesAndPages) {
               "the Library does not list the dropped pictures");
     ROAD_STEP(road, "add a slide show", add_part(road, "Slide show"), w.last_error());
     ROAD_STEP(road, "back to the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
-    for (int n = 1; n <= 4; ++n) {
-        const std::string tick = "tick:slide " + std::to_string(n);
-        ROAD_STEP(road, tick, w.click(of_kind(tick, "checkbox", "picture_editors")), w.last_error());
-        ROAD_STEP(road, tick + " ticked", eventually([&] {
-                      auto box = w.find(of_kind(tick, "checkbox", "picture_editors"));
-                      return box && box->selected;
-                  }, 10s),
-                  "the tick did not take");
-    }
+    ASSERT_NO_FATAL_FAILURE(tick_each(road, {"slide 1", "slide 2", "slide 3", "slide 4"}));
     ROAD_STEP(road, "add the ticked pictures", w.click(item("✚ Add 4 ticked to the slideshow", "picture_editors")),
               w.last_error());
     ROAD_STEP(road, "the slides in the slide show", w.wait_for_text("4 slides now", 10s), "no word of four slides");

@@ -10,16 +10,13 @@ using test_support::eventually;
 
 TEST(OperatorsRoad, ScrollingWordsFromAChordProFile) {
     Road road;
-    road.start();
+    ASSERT_NO_FATAL_FAILURE(kind_in_main(road, "Scrolling text"));
     auto& w = road.window();
-    ASSERT_NO_FATAL_FAILURE(full_screen_layout(road));
-    ROAD_STEP(road, "scrolling text in Main", w.click(item("Scrolling text", "Popup")), w.last_error());
-    const auto folder = road.home() / "Videos/Korvane Media/Untitled";
+    const auto folder = library_folder(road);
     fs::create_directories(folder);
     std::ofstream(folder / "amazing grace.cho") << "{title: Amazing Grace}\n[G]Amazing [C]grace, how [G]sweet the sound\n";
     std::ofstream(folder / "welcome notes.txt") << "Welcome, everyone\n";
-    ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
-    ROAD_STEP(road, "rescan", w.click(item("🔄 Rescan", "picture_editors")), w.last_error());
+    ASSERT_NO_FATAL_FAILURE(rescan_library(road));
     for (const std::string name : {"amazing grace", "welcome notes"})
         ROAD_STEP(road, name + " listed", w.wait_for(of_kind(name, "row", "picture_editors"), 20s).has_value(),
                   "the Library does not list " + name + " after Rescan; drawn:\n" + test_support::describe_widgets(w.widgets(), 200));
@@ -45,7 +42,7 @@ TEST(OperatorsRoad, ScrollingWordsFromAChordProFile) {
 // shot's kind only, says how many files of other kinds it leaves out of view.
 TEST(OperatorsRoad, BrowsedFileIntoTheLibrary) {
     Road road;
-    const auto folder = road.home() / "Videos/Korvane Media/Untitled";
+    const auto folder = library_folder(road);
     fs::create_directories(folder);
     library_test::make_picture(folder / "other kind.png", 320, 180);
     std::string input;
