@@ -10,6 +10,7 @@
 #include "private_obs/plugin_install.h"
 #include "private_obs/presence.h"
 #include "private_obs/process.h"
+#include "private_obs/setup_files.h"
 #include "private_obs/profile.h"
 #include "private_obs/watchdog.h"
 #include "private_obs/websocket_config.h"
@@ -109,18 +110,15 @@ public:
         return fs::exists(app, ec);
     }
 
-    WebsocketFacts read_websocket_config() override {
-        auto read = private_obs::read_websocket_config();
-        if (!read) return {WebsocketReading::Unreadable, 0, "", read.error()};
-        if (!*read) return {WebsocketReading::NotUsable, 0, "", "OBS's WebSocket server is off"};
-        return {WebsocketReading::Ready, (*read)->port, (*read)->password, ""};
-    }
+    // Asked every probe of the card: read on the watch's worker.
+    WebsocketFacts read_websocket_config() override { return facts_of(files_.latest().websocket); }
 
-    std::optional<std::uint16_t> launch_port() override { return private_obs::free_port(); }
+    std::optional<std::uint16_t> launch_port() override { return files_.latest().free_port; }
 
     korvane::Result<std::pair<WebsocketFacts, bool>> prepare_profile() override {
-        bool was_off = read_websocket_config().reading != WebsocketReading::Ready;
+        bool was_off = facts_of(private_obs::read_websocket_config()).reading != WebsocketReading::Ready;
         auto access = private_obs::prepare_profile(private_obs::system_obs_path());
+        files_.look_now();
         if (!access) return korvane::fail(access.error());
         return std::pair{WebsocketFacts{WebsocketReading::Ready, access->port, access->password, ""}, was_off};
     }
@@ -134,11 +132,8 @@ public:
         if (!carries_plugin_) carries_plugin_ = companion_install::carried_bundle_path().has_value();
         return *carries_plugin_;
     }
-    std::optional<std::string> installed_plugin_version() override {
-        std::string folder = plugins_folder();
-        if (folder.empty()) return std::nullopt;
-        return companion_install::bundle_version(fs::path(folder) / companion_install::bundle_name);
-    }
+    std::optional<std::string> installed_plugin_version() override { return files_.latest().plugin_version; }
+    bool installed_plugin_present() override { return files_.latest().plugin_present; }
     // The plugin Korvane carries doesn't change while it runs; the Quick Status rows ask every frame.
     std::string carried_plugin_version() override {
         if (!carried_version_) carried_version_ = companion_install::carried_version();
@@ -147,13 +142,22 @@ public:
     korvane::Result<void> install_companion_plugin() override {
         std::string folder = plugins_folder();
         if (folder.empty()) return korvane::fail("OBS's plugins folder isn't known");
-        return companion_install::install(folder);
+        auto installed = companion_install::install(folder);
+        files_.look_now();
+        return installed;
     }
 
 private:
+    static WebsocketFacts facts_of(const korvane::Result<std::optional<private_obs::WebsocketAccess>>& read) {
+        if (!read) return {WebsocketReading::Unreadable, 0, "", read.error()};
+        if (!*read) return {WebsocketReading::NotUsable, 0, "", "OBS's WebSocket server is off"};
+        return {WebsocketReading::Ready, (*read)->port, (*read)->password, ""};
+    }
+
     std::optional<bool> carries_plugin_;
     std::optional<std::string> carried_version_;
     private_obs::Presence presence_;
+    private_obs::SetupFilesWatch files_{plugins_folder()};
 };
 
 }  // namespace

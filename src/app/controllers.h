@@ -131,6 +131,8 @@ public:
     virtual std::string plugins_folder() = 0;
     virtual bool carries_plugin() = 0;
     virtual std::optional<std::string> installed_plugin_version() = 0;
+    // Whether the bundle's folder is there, its version readable or not.
+    virtual bool installed_plugin_present() = 0;
     virtual std::string carried_plugin_version() = 0;
     virtual korvane::Result<void> install_companion_plugin() = 0;
 };

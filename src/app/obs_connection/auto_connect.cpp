@@ -46,7 +46,10 @@ void app::ObsConnectionDesk::probe_obs() {
     ready.obs_running = r.obs_running();
     hooks_.refresh_plugin_state();
 
-    bool locate = !ready.probed || ready.probed_obs_path != ctx_.settings().obs_path ||
+    // The setting itself is compared: against the bare optional, an unset one (no path chosen)
+    // never equals the probe's, and the search (a digest of the whole OBS program) ran every probe.
+    const bool path_changed = !ready.probed_obs_path || *ready.probed_obs_path != ctx_.settings().obs_path;
+    bool locate = !ready.probed || path_changed ||
                   (ready.located_app && !r.app_exists(*ready.located_app)) ||
                   (!ready.located_app && (!ready.location_time || t - *ready.location_time >= 3s));
     if (locate) {

@@ -197,11 +197,7 @@ void app::OnboardingDesk::refresh_plugin_state() {
     auto& r = hooks_.obs_readiness();
     const auto version = r.installed_plugin_version();
     hooks_.take_installed_plugin_version(version);
-    std::string folder = obs_plugins_folder_trimmed();
-    std::error_code ec;
-    const bool installed = version.has_value() ||
-                           (!folder.empty() && std::filesystem::is_directory(
-                                                   std::filesystem::path(folder) / companion_install::bundle_name, ec));
+    const bool installed = version.has_value() || r.installed_plugin_present();
     // A copy whose version can't be read counts as out of date.
     hooks_.take_companion_plugin(installed, installed && version != r.carried_plugin_version());
 }
