@@ -102,6 +102,7 @@ public:
 
     // The toolkit's interface.
     void update() override;
+    void frame_shown() override;
     bool on_close_requested() override;
     void on_exit() override;
     void on_display_lost() override;

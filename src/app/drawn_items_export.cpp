@@ -150,19 +150,22 @@ void DrawnItemsExport::end_frame() {
                        ? fmt::format("{:.0f} {:.0f} {}", io.MousePos.x, io.MousePos.y, held.empty() ? "-" : held)
                        : std::string();
     }
-    std::string now = text();
+    drawn_ = text();
     if (own_recorder_) set_recorder(nullptr);
-    if (now == written_) return;
+}
+
+void DrawnItemsExport::frame_shown() {
+    if (drawn_ == written_) return;
     // Read by a test on this machine while the window runs: renamed into place, never half written,
     // and not synced to disk, which would cost the frame.
     std::filesystem::path temporary = file_;
     temporary += ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << now;
+        out << drawn_;
         if (!out.flush()) return;
     }
-    if (std::rename(temporary.c_str(), file_.c_str()) == 0) written_ = std::move(now);
+    if (std::rename(temporary.c_str(), file_.c_str()) == 0) written_ = drawn_;
 }
 
 }  // namespace app::ui

@@ -22,9 +22,11 @@ public:
     // The process's export, made on first use from KORVANE_DRAWN_ITEMS; null when it is unset.
     static DrawnItemsExport* for_process();
 
-    // Around one frame of the window: records its items, then writes them when they changed.
+    // Around one frame of the window: records its items; once the frame is on screen, writes them
+    // when they changed.
     void begin_frame();
     void end_frame();
+    void frame_shown();
 
     void added(ImGuiContext& context, ImGuiID id, ImVec2 min, ImVec2 max) override;
     void labelled(ImGuiContext& context, ImGuiID id, const char* label) override;
@@ -60,6 +62,7 @@ private:
     std::vector<Area> areas_;
     std::string pointer_;  // the "pointer" line's value; empty before the first frame
     ImVec2 display_{};
+    std::string drawn_;  // the last frame's text
     std::string written_;
 };
 

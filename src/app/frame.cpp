@@ -229,6 +229,12 @@ void App::update() {
     frame_.repaint_after = repaint_this_frame_;
 }
 
+// The drawn items go out once their frame is on screen: a test that acts on them acts on what the
+// operator sees.
+void App::frame_shown() {
+    if (auto* exported = app::ui::DrawnItemsExport::for_process()) exported->frame_shown();
+}
+
 void App::request_repaint_after(std::chrono::milliseconds delay) {
     if (!repaint_this_frame_ || delay < *repaint_this_frame_) repaint_this_frame_ = delay;
 }

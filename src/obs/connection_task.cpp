@@ -1,5 +1,7 @@
 #include "obs/connection_task.h"
 
+#include "base/frame_wake.h"
+
 #include "obs/connect_error_text.h"
 #include "obs/connection_phase.h"
 #include "obs/obs_runtime.h"
@@ -43,7 +45,11 @@ public:
     void end_after_failure(const std::string& what);
 
 private:
-    void send(UiEvent event) const { in_.events.send(std::move(event)); }
+    // The window draws the attempt's news at once: the set-up card's frames are far apart.
+    void send(UiEvent event) const {
+        in_.events.send(std::move(event));
+        frame_wake::wake();
+    }
     void disconnected(std::string reason, bool held_back = false) {
         ended_ = true;
         send(ui_event::Disconnected{std::move(reason), held_back});
@@ -415,6 +421,8 @@ asio::awaitable<void> connection_task(ConnectionTaskInputs inputs) {
     std::string what;
     try {
         co_await task.run();
+        // Connected, its last news, is drawn at once.
+        frame_wake::wake();
         co_return;
     } catch (const std::exception& e) {
         what = e.what();

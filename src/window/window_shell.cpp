@@ -5,6 +5,7 @@
 #include "window/extra_window.h"
 #include "window/x_errors.h"
 
+#include "base/frame_wake.h"
 #include "diagnostics/log.h"
 #include "diagnostics/panic.h"
 #include "ui/fonts.h"
@@ -213,6 +214,7 @@ int run(const Options& options, const Creator& creator) {
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    frame_wake::set(glfwPostEmptyEvent);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -275,8 +277,10 @@ int run(const Options& options, const Creator& creator) {
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glfwSwapBuffers(window);
+        app->frame_shown();
     }
     x_errors::on_connection_lost({});
+    frame_wake::set(nullptr);
     app->on_exit();
     app.reset();
     ImGui_ImplOpenGL3_Shutdown();

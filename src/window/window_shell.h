@@ -66,6 +66,8 @@ public:
     virtual ~ShellApp() = default;
     // Draws one whole frame.
     virtual void update() = 0;
+    // The frame just drawn is on screen (its buffers swapped).
+    virtual void frame_shown() {}
     // The window manager or Ctrl+Q asked to close; answering false keeps the window open.
     virtual bool on_close_requested() { return true; }
     // The window has closed; runs once.

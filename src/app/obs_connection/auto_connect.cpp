@@ -139,8 +139,9 @@ bool app::ObsConnectionDesk::readiness_check() {
     // 1–2. Korvane's OBS install, the companion plugin's status and, at most every 750 ms, the probe.
     hooks_.poll_obs_install();
     if (!readiness_.probe_time || ctx_.now() - *readiness_.probe_time >= 750ms) probe_obs();
-    // 3. Looked at again in 750 ms, probed or not.
-    hooks_.request_repaint_after(750ms);
+    // 3. Looked at again in 750 ms, probed or not; while an attempt is under way, at the main
+    // window's pace, so its spinner turns and its progress shows as it comes.
+    hooks_.request_repaint_after(obs_.connecting ? 33ms : 750ms);
 
     app::SetupInputs in = setup_inputs();
     // 4. The plugin goes in by itself while OBS is not running; a held outcome stops retries.
