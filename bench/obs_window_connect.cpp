@@ -27,6 +27,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -92,7 +95,20 @@ void quit_obs() {
 struct Connect {
     double seconds = 0;
     double frames_per_s = 0;  // the window's frames shown meanwhile (its calls of glfwSwapBuffers)
+    double cpu_s = 0;         // Korvane's processor time meanwhile, all its threads
 };
+
+// A process's processor time so far (user and system, every thread), in seconds.
+double cpu_seconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field && i <= 15; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 // From the press of Connect to the first shown frame that says OBS is connected.
 Connect app_connects(road::Road& road) {
@@ -106,6 +122,7 @@ Connect app_connects(road::Road& road) {
     const bench::LibraryCalls swaps(korvane, korvane, "libglfw", "glfwSwapBuffers");
     wait_for_a_new_second();
     const auto frames_before = swaps.count();
+    const double cpu_before = cpu_seconds(korvane);
     const auto start = clock_type::now();
     w.tap();
     while (!w.find_text(connected_text)) {
@@ -114,8 +131,9 @@ Connect app_connects(road::Road& road) {
     }
     const double seconds = std::chrono::duration<double>(clock_type::now() - start).count();
     const auto frames = static_cast<double>(swaps.count() - frames_before);
+    const double cpu = cpu_seconds(korvane) - cpu_before;
     road.stop();
-    return {seconds, frames / seconds};
+    return {seconds, frames / seconds, cpu};
 }
 
 // Seconds from starting OBS with the profile and plugin Korvane left, in the environment Korvane
@@ -143,15 +161,16 @@ void BM_ConnectFromThePress(benchmark::State& state) {
     road::Road road;
     // The first start writes OBS's profile and installs the plugin: both sides start from that.
     app_connects(road);
-    double app_total = 0, plain_total = 0, frame_rates = 0;
+    double app_total = 0, plain_total = 0, frame_rates = 0, cpu_total = 0;
     std::size_t runs = 0;
     for (auto _ : state) {
         const Connect app = app_connects(road);
         const double app_seconds = app.seconds;
         const double plain_seconds = plain_obs_says_hello(road);
         frame_rates += app.frames_per_s;
-        std::fprintf(stderr, "run %zu: app %.3f s (%.1f frames a second), plain OBS %.3f s\n", runs + 1, app_seconds,
-                     app.frames_per_s, plain_seconds);
+        cpu_total += app.cpu_s;
+        std::fprintf(stderr, "run %zu: app %.3f s (%.1f frames a second, Korvane's processor %.3f s), plain OBS %.3f s\n",
+                     runs + 1, app_seconds, app.frames_per_s, app.cpu_s, plain_seconds);
         state.SetIterationTime(app_seconds);
         app_total += app_seconds;
         plain_total += plain_seconds;
@@ -161,6 +180,7 @@ void BM_ConnectFromThePress(benchmark::State& state) {
     state.counters["plain_obs_s"] = plain_total / static_cast<double>(runs);
     state.counters["ratio"] = app_total / plain_total;
     state.counters["connect_frames_per_s"] = frame_rates / static_cast<double>(runs);
+    state.counters["korvane_cpu_s"] = cpu_total / static_cast<double>(runs);
 }
 BENCHMARK(BM_ConnectFromThePress)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

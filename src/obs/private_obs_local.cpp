@@ -103,7 +103,10 @@ LocalObs private_obs_local(const std::filesystem::path& system_obs, std::chrono:
     local.check_port = [](std::uint16_t port) {
         auto pid = private_obs::running_pid();
         if (!pid) return PortCheck::NotListening;
-        switch (private_obs::port_owner(port, *pid)) {
+        // A port nothing has bound has no listener: its owner is only looked for once one is bound.
+        // Reading the kernel's connection tables walks all of them, which every 10 ms while OBS
+        // starts took a good part of a processor from that start.
+        if (!private_obs::port_is_free(port)) switch (private_obs::port_owner(port, *pid)) {
             case private_obs::PortOwner::Process: return PortCheck::Ours;
             case private_obs::PortOwner::Other: return PortCheck::Taken;
             case private_obs::PortOwner::Unknown: return PortCheck::Unknown;
