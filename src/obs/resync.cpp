@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace obs {
@@ -212,6 +213,51 @@ asio::awaitable<void> play_staged_clip(obsws::Client& client, const ObsShot& sho
     if (!started) co_await reset_playhead(client, shot);
 }
 
+asio::awaitable<void> media_action(obsws::Client& client, const std::string& input, const char* action) {
+    json data = {{"inputName", input}, {"mediaAction", action}};
+    co_await client.call("TriggerMediaInputAction", std::move(data));  // failures: read again
+}
+
+// A clip that stood paused in Preview stands paused at its place again, one step a read: started
+// once OBS shows it in Preview (a clip opens only while shown; OBS may stop it at a frame of its
+// own, as for a clip that plays), paused once it plays, and moved to its place while paused (OBS
+// lands on the key frame before it), until two reads half a second apart find it standing there:
+// at most 6 s.
+asio::awaitable<void> hold_staged_clip(obsws::Client& client, const ObsShot& shot, std::uint64_t at_ms) {
+    bool started = false;
+    bool moved = false;
+    std::optional<double> last;
+    for (int read = 0; read < 12; ++read) {
+        if (read > 0) co_await sleep_for(std::chrono::milliseconds(500));
+        json where = {{"sourceName", shot.input_name}};
+        auto shown = co_await client.call("GetSourceActive", std::move(where));
+        if (!shown) co_return;
+        if (!shown->value("videoShowing", false)) continue;
+        json input = {{"inputName", shot.input_name}};
+        auto status = co_await client.call("GetMediaInputStatus", std::move(input));
+        const auto state = status ? status->value("mediaState", "") : "";
+        const auto cursor = status ? status->value("mediaCursor", json()) : json();
+        const bool paused = state == "OBS_MEDIA_STATE_PAUSED";
+        if (!started || (!paused && state != "OBS_MEDIA_STATE_PLAYING")) {
+            started = true;
+            moved = false;
+            co_await media_action(client, shot.input_name, "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART");
+        } else if (!paused) {
+            moved = false;
+            co_await media_action(client, shot.input_name, "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_PAUSE");
+        } else if (!moved || !cursor.is_number() || cursor.get<double>() > static_cast<double>(at_ms) + 1000.0) {
+            moved = true;
+            last.reset();
+            json seek = {{"inputName", shot.input_name}, {"mediaCursor", static_cast<std::int64_t>(at_ms)}};
+            co_await client.call("SetMediaInputCursor", std::move(seek));
+        } else if (last == cursor.get<double>()) {
+            co_return;
+        } else {
+            last = cursor.get<double>();
+        }
+    }
+}
+
 std::optional<std::string> microphone_kind(const InputKinds& kinds) {
     auto it = kinds.find(InputRole::Microphone);
     if (it == kinds.end()) return std::nullopt;
@@ -330,7 +376,18 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
         // again, from its in point as a TAKE starts it. OBS starts a clip only while its scene is
         // shown, and Preview showed the Program scene through the cut: the clip waiting in Preview
         // is started once Preview is back, from its in point as staging it does.
-        for (const auto& [shot, on_program] : staged_media) co_await play_staged_clip(*client, *shot, on_program);
+        for (const auto& [shot, on_program] : staged_media) {
+            auto paused = in.paused_clips.find(shot->id);
+            if (!on_program && paused != in.paused_clips.end())
+                co_await hold_staged_clip(*client, *shot, paused->second);
+            else
+                co_await play_staged_clip(*client, *shot, on_program);
+        }
+    } else {
+        // The settings push started each staged clip again: one that stood paused stands again.
+        for (const auto& [shot, on_program] : staged_media)
+            if (auto paused = in.paused_clips.find(shot->id); !on_program && paused != in.paused_clips.end())
+                co_await hold_staged_clip(*client, *shot, paused->second);
     }
 
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
@@ -348,11 +405,13 @@ asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, Resync
 }
 
 void resync_after_connect(ObsHandle& obs, std::vector<ObsShot> shots, std::set<ShotId> program_ids,
-                          std::set<ShotId> preview_ids, bool launched_by_us, bool read_back) {
+                          std::set<ShotId> preview_ids, bool launched_by_us, bool read_back,
+                          std::map<ShotId, std::uint64_t> paused_clips) {
     auto client = obs.client();
     if (!client) return;
-    ResyncInputs in{std::move(shots),     std::move(program_ids), std::move(preview_ids), launched_by_us,
-                    obs.program_is_b(),   obs.canvas_size(),      obs.input_kinds(),  read_back,
+    ResyncInputs in{std::move(shots),       std::move(program_ids), std::move(preview_ids),
+                    std::move(paused_clips), launched_by_us,        obs.program_is_b(),
+                    obs.canvas_size(),      obs.input_kinds(),      read_back,
                     obs.scene_job_count(),  &obs};
     // A scene job: it makes and shows items in both show scenes and, after a launch, cuts, which
     // must not run beside a TAKE the operator presses meanwhile. Each shot may need a whole build.

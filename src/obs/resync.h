@@ -12,6 +12,8 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <chrono>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +39,9 @@ struct ResyncInputs {
     std::vector<ObsShot> shots;
     std::set<ShotId> program_ids;
     std::set<ShotId> preview_ids;
+    // Clips in Preview that stood paused when OBS was lost, each at its play position (ms): put
+    // back paused there, where the others play from their in points.
+    std::map<ShotId, std::uint64_t> paused_clips;
     bool launched_by_us = false;
     bool program_is_b = false;
     CanvasSize canvas;
@@ -69,6 +74,7 @@ boost::asio::awaitable<void> resync_show(ClientRef client, UiEventSender events,
 // Queues the resync as a scene job, with the handle's program side, canvas and input kinds;
 // nothing without a connection.
 void resync_after_connect(ObsHandle& obs, std::vector<ObsShot> shots, std::set<ShotId> program_ids,
-                          std::set<ShotId> preview_ids, bool launched_by_us, bool read_back = false);
+                          std::set<ShotId> preview_ids, bool launched_by_us, bool read_back = false,
+                          std::map<ShotId, std::uint64_t> paused_clips = {});
 
 }  // namespace obs

@@ -17,6 +17,7 @@
 #include "support/ui_events.h"
 
 #include <algorithm>
+#include <map>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_future.hpp>
 #include <gtest/gtest.h>
@@ -65,10 +66,12 @@ struct Show {
         shot.item_b = built->item_b;
     }
     std::vector<obs::UiEvent> resync(std::vector<obs::ObsShot> shots, std::set<obs::ShotId> program,
-                                     std::set<obs::ShotId> preview, bool launched_by_us, bool read_back = false) {
+                                     std::set<obs::ShotId> preview, bool launched_by_us, bool read_back = false,
+                                     std::map<obs::ShotId, std::uint64_t> paused_clips = {}) {
         handle.second->drain();
-        obs::ResyncInputs in{std::move(shots),      std::move(program),   std::move(preview), launched_by_us,
-                             obs().program_is_b(), obs().canvas_size(), obs().input_kinds(), read_back};
+        obs::ResyncInputs in{std::move(shots),     std::move(program),     std::move(preview),
+                             std::move(paused_clips), launched_by_us,     obs().program_is_b(),
+                             obs().canvas_size(),  obs().input_kinds(),    read_back};
         run(obs::resync_show(obs().client(), obs().events(), std::move(in)));
         return handle.second->drain();
     }
@@ -176,69 +179,116 @@ TEST(Resync, QuittingOBSAndReconnectingPutsTheShowBack) {
 // A looping video with a tone waiting in Preview while a picture is on air, through OBS started
 // again in studio mode: Preview is the other show scene again, the video plays there (its picture
 // changes) at the show's volume, as the operator checks it before the TAKE.
-TEST(Resync, AVideoInPreviewPlaysThereAgainAfterOBSStartedAgain) {
-    auto& instance = ObsInstance::shared_with_companion();
-    auto inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
-    for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"}) inspect->request("CreateScene", {{"sceneName", scene}});
+// A picture on air and a looping 20 s video with a tone in Preview, in Korvane's OBS (studio mode),
+// which is then quit and started again: the test resyncs it as an OBS Korvane started again.
+struct PreviewClipThroughRestart {
+    ObsInstance& instance = ObsInstance::shared_with_companion();
+    std::unique_ptr<ObsTestClient> inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
     Show show;
-    show.connect(*inspect);
-    ASSERT_FALSE(show.obs().program_is_b());
-
     test_support::TempDir media;
-    library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x180:r=15", "-f", "lavfi", "-i",
-                                    "sine=frequency=440:sample_rate=48000", "-t", "20", "-c:v", "libx264", "-preset",
-                                    "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"},
-                                   media / "tone.mp4");
-    auto on_air = colour_shot("Picture on air", 0x41, {200, 0, 0});
+    obs::ObsShot on_air = colour_shot("Picture on air", 0x41, {200, 0, 0});
     obs::ObsShot video;
-    video.id[0] = 0x42;
-    video.id[1] = 0x7e;
-    video.name = "Tone clip";
-    video.source_type = show::SourceType::Video;
-    video.source_ref = (media / "tone.mp4").string();
-    video.looping = true;
-    video.input_name = obs::shot_input_name(video.id, video.name);
-    for (auto* shot : {&on_air, &video}) show.build(*shot);
-    // Korvane's OBS runs in studio mode, and starts in it again with its Program scene, which
-    // Korvane's set-up takes as the program side.
-    inspect->call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
-    inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
-    wait_until_saved(instance, *inspect, on_air.input_name);
 
-    inspect.reset();
-    instance.restart();
-    inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
-    ASSERT_EQ(inspect->call("GetStudioModeEnabled")["studioModeEnabled"], true) << "OBS came back without studio mode";
-    show.connect(*inspect);
-    // The show's level for the clip in Preview: +5.1 dB.
-    video.volume = 1.8f;
-    auto events = show.resync({on_air, video}, {on_air.id}, {video.id}, true);
-    EXPECT_TRUE(events_of<ui::Error>(events).empty());
+    void build_and_restart() {
+        for (const char* scene : {"Korvane A", "Korvane B", "Korvane Required"}) inspect->request("CreateScene", {{"sceneName", scene}});
+        show.connect(*inspect);
+        ASSERT_FALSE(show.obs().program_is_b());
+        library_test::make_with_ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x180:r=15", "-f", "lavfi", "-i",
+                                        "sine=frequency=440:sample_rate=48000", "-t", "20", "-c:v", "libx264", "-preset",
+                                        "ultrafast", "-g", "15", "-pix_fmt", "yuv420p", "-c:a", "aac"},
+                                       media / "tone.mp4");
+        video.id[0] = 0x42;
+        video.id[1] = 0x7e;
+        video.name = "Tone clip";
+        video.source_type = show::SourceType::Video;
+        video.source_ref = (media / "tone.mp4").string();
+        video.looping = true;
+        video.input_name = obs::shot_input_name(video.id, video.name);
+        for (auto* shot : {&on_air, &video}) show.build(*shot);
+        // Korvane's OBS runs in studio mode, and starts in it again with its Program scene, which
+        // Korvane's set-up takes as the program side.
+        inspect->call("SetStudioModeEnabled", {{"studioModeEnabled", true}});
+        inspect->call("SetCurrentProgramScene", {{"sceneName", "Korvane A"}});
+        wait_until_saved(instance, *inspect, on_air.input_name);
 
-    EXPECT_EQ(inspect->call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
-    EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
-    EXPECT_TRUE(enabled(*inspect, true, *video.item_b));
-    std::string state;
-    EXPECT_TRUE(test_support::eventually([&] {
-        state = inspect->call("GetMediaInputStatus", {{"inputName", video.input_name}})["mediaState"];
-        return state == "OBS_MEDIA_STATE_PLAYING";
-    }, 10s)) << "the clip in Preview is " << state;
+        inspect.reset();
+        instance.restart();
+        inspect = std::make_unique<ObsTestClient>(instance.port(), instance.password());
+        ASSERT_EQ(inspect->call("GetStudioModeEnabled")["studioModeEnabled"], true) << "OBS came back without studio mode";
+        show.connect(*inspect);
+    }
+    std::vector<obs::UiEvent> resync(std::map<obs::ShotId, std::uint64_t> paused = {}) {
+        auto events = show.resync({on_air, video}, {on_air.id}, {video.id}, true, false, std::move(paused));
+        EXPECT_EQ(inspect->call("GetCurrentProgramScene")["currentProgramSceneName"], "Korvane A");
+        EXPECT_EQ(inspect->call("GetCurrentPreviewScene")["currentPreviewSceneName"], "Korvane B");
+        EXPECT_TRUE(enabled(*inspect, true, *video.item_b));
+        return events;
+    }
+    nlohmann::json status() { return inspect->call("GetMediaInputStatus", {{"inputName", video.input_name}}); }
     // OBS renders no screenshot of a clip before its first frame.
-    const auto shot_of_video = [&] {
+    std::string picture() {
         auto reply = inspect->request("GetSourceScreenshot", {{"sourceName", video.input_name}, {"imageFormat", "png"},
                                                               {"imageWidth", 160}});
         const auto data = reply.value("responseData", nlohmann::json::object());
         return data.is_object() ? data.value("imageData", std::string()) : std::string();
-    };
+    }
+    ~PreviewClipThroughRestart() {
+        if (inspect) inspect->request("SetStudioModeEnabled", {{"studioModeEnabled", false}});
+    }
+};
+
+// A looping video with a tone waiting in Preview while a picture is on air, through OBS started
+// again in studio mode: Preview is the other show scene again, the video plays there (its picture
+// changes) at the show's volume, as the operator checks it before the TAKE.
+TEST(Resync, AVideoInPreviewPlaysThereAgainAfterOBSStartedAgain) {
+    PreviewClipThroughRestart clip;
+    ASSERT_NO_FATAL_FAILURE(clip.build_and_restart());
+    // The show's level for the clip in Preview: +5.1 dB.
+    clip.video.volume = 1.8f;
+    auto events = clip.resync();
+    EXPECT_TRUE(events_of<ui::Error>(events).empty());
+    std::string state;
+    EXPECT_TRUE(test_support::eventually([&] {
+        state = clip.status()["mediaState"];
+        return state == "OBS_MEDIA_STATE_PLAYING";
+    }, 10s)) << "the clip in Preview is " << state;
     std::string first;
     EXPECT_TRUE(test_support::eventually([&] {
-        if (first.empty()) first = shot_of_video();
-        const auto later = shot_of_video();
+        if (first.empty()) first = clip.picture();
+        const auto later = clip.picture();
         return !first.empty() && !later.empty() && later != first;
     }, 10s)) << "the clip's picture stands still in Preview";
-    auto volume = inspect->call("GetInputVolume", {{"inputName", video.input_name}});
+    auto volume = clip.inspect->call("GetInputVolume", {{"inputName", clip.video.input_name}});
     EXPECT_NEAR(volume["inputVolumeMul"].get<double>(), 1.8, 0.01);
-    inspect->call("SetStudioModeEnabled", {{"studioModeEnabled", false}});
+}
+
+// The clip in Preview stood paused 7.5 s in (as Korvane pauses one at its out point) when OBS was
+// lost: after OBS started again it stands paused there (at the key frame before, one a second
+// here, where OBS lands), its picture shown, not played from its start.
+TEST(Resync, AClipPausedInPreviewStandsPausedWhereItWasAfterOBSStartedAgain) {
+    PreviewClipThroughRestart clip;
+    ASSERT_NO_FATAL_FAILURE(clip.build_and_restart());
+    auto events = clip.resync({{clip.video.id, 7500}});
+    EXPECT_TRUE(events_of<ui::Error>(events).empty());
+    nlohmann::json status;
+    const auto paused_near_seven = [&] {
+        status = clip.status();
+        const auto cursor = status.value("mediaCursor", nlohmann::json());
+        return status["mediaState"] == "OBS_MEDIA_STATE_PAUSED" && cursor.is_number() &&
+               cursor.get<double>() >= 6400.0 && cursor.get<double>() <= 7600.0;
+    };
+    ASSERT_TRUE(paused_near_seven()) << "the paused clip in Preview is " << status.dump();
+    const auto cursor = status["mediaCursor"];
+    std::string picture;
+    EXPECT_TRUE(test_support::eventually([&] { return !(picture = clip.picture()).empty(); }, 10s))
+        << "Preview shows no picture of the paused clip";
+    // It stays where it stands while OBS renders a second's frames: OBS neither plays nor stops it.
+    const auto frames = [&] { return clip.inspect->call("GetStats")["renderTotalFrames"].get<long>(); };
+    const long at = frames();
+    ASSERT_TRUE(test_support::eventually([&] { return frames() >= at + 30; }, 20s));
+    EXPECT_TRUE(paused_near_seven()) << status.dump();
+    EXPECT_EQ(status["mediaCursor"], cursor);
+    EXPECT_EQ(clip.picture(), picture);
 }
 
 // OBS started again restores the scenes it last saved: a shot's item there may not be the one

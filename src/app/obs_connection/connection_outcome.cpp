@@ -50,6 +50,8 @@ bool ObsConnectionDesk::take_connected() {
     // after the connection to land.
     facts_.capture_windows.reset();
     facts_.capture_displays.reset();
+    // A clip that stood paused in Preview stands paused there again, as the resync puts it back.
+    paused_preview_clips_ = app::paused_preview_clips(show_, media_reports_.media_status);
     media_reports_ = {};
     media_reports_.audit_due_at = ctx_.now() + std::chrono::seconds(5);
     media_reports_.drift_requested_at = ctx_.now();

@@ -1,5 +1,7 @@
 #include "app/obs_connection/media_reports.h"
 
+#include "app/show/obs_shot_form.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -70,6 +72,20 @@ std::optional<obs::ShotInputSettings> shot_by_input_name(ShowModel& show, const 
     const Shot* shot = first_shot_with_input(show, input);
     if (!shot) return std::nullopt;
     return shot_input_settings_of(show.shot_for_obs(*shot));
+}
+
+std::map<obs::ShotId, std::uint64_t> paused_preview_clips(const ShowModel& show,
+                                                          const std::map<std::string, MediaPlayStatus>& status) {
+    constexpr std::uint8_t paused = 2;
+    std::map<obs::ShotId, std::uint64_t> clips;
+    for (const auto& slot : show.preview().rows) {
+        const Shot* shot = slot ? show.shot_by_id(*slot) : nullptr;
+        if (!shot || !plays_a_file(*shot) || show.is_on_air(shot->id)) continue;
+        auto it = status.find(shot->input_name);
+        if (it != status.end() && it->second.state == paused && it->second.cursor_ms)
+            clips.emplace(obs_shot_id(shot->id), *it->second.cursor_ms);
+    }
+    return clips;
 }
 
 bool past_trim_end(const ShowModel& show, const std::string& input, std::uint64_t cursor_ms) {

@@ -55,6 +55,11 @@ std::optional<obs::ShotInputSettings> shot_by_input_name(ShowModel& show, const 
 // position has reached.
 bool past_trim_end(const ShowModel& show, const std::string& input, std::uint64_t cursor_ms);
 
+// The clips waiting in Preview (not on Program) that OBS last reported paused, each with its play
+// position: an OBS started again puts them back standing there.
+std::map<obs::ShotId, std::uint64_t> paused_preview_clips(const ShowModel& show,
+                                                          const std::map<std::string, MediaPlayStatus>& status);
+
 // A video shot, or a sound shot that plays a file.
 bool plays_a_file(const Shot& shot);
 

@@ -351,6 +351,9 @@ private:
     Readiness readiness_;
     ObsFacts facts_;
     MediaReports media_reports_;
+    // The clips that stood paused in Preview when the last OBS was lost, at their play positions:
+    // the resync after connecting puts them back so.
+    std::map<obs::ShotId, std::uint64_t> paused_preview_clips_;
     ReportMemory reports_;  // what the pump has said of OBS's reports
     ObsWatch watch_;
     ConnectionRun run_;

@@ -15,6 +15,7 @@
 #include "obs/resync.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,7 +49,7 @@ void app::ObsConnectionDesk::resync_show_after_connect() {
     const bool read_back = show_files_.take_on_air_read_back() && !launched_by_us;
     obs_.putting_show_back = launched_by_us;
     obs::resync_after_connect(*handle, std::move(shots), staged_ids(model.program()), staged_ids(model.preview()),
-                              launched_by_us, read_back);
+                              launched_by_us, read_back, std::exchange(paused_preview_clips_, {}));
 }
 
 bool app::ObsConnectionDesk::take_resync_event(obs::UiEvent& event) {
