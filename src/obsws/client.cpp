@@ -3,6 +3,7 @@
 #include "base/async_queue.h"
 #include "json/writer.h"
 #include "obsws/auth.h"
+#include "obsws/media_turns.h"
 #include "obsws/request_tap.h"
 
 #include <boost/asio/any_completion_handler.hpp>
@@ -616,15 +617,27 @@ asio::awaitable<Reply<std::shared_ptr<Client>>> Client::connect(asio::any_io_exe
     co_return client;
 }
 
-Client::Client(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+Client::Client(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)), media_turns_(std::make_shared<MediaTurns>()) {}
 
 Client::~Client() { connection_->close(); }
 
-asio::awaitable<Reply<json>> Client::call(std::string type, json data) {
+asio::awaitable<Reply<json>> Client::send(std::string type, json data) {
     auto id = connection_->next_id();
     tap_request(type, data);
     auto text = request_text(type, id, data);
     co_return co_await request_exchange(*connection_, std::move(type), std::move(text), std::move(id));
+}
+
+asio::awaitable<Reply<json>> Client::call(std::string type, json data) {
+    const auto touch = media_touch(type, data);
+    if (touch.empty()) co_return co_await send(std::move(type), std::move(data));
+    AskObs ask = [this](std::string asked, json asked_data) { return send(std::move(asked), std::move(asked_data)); };
+    auto turn = co_await media_turns_->enter(touch, ask);
+    auto reply = co_await send(std::move(type), std::move(data));
+    // Counted again from OBS's answer, after which it applies the change.
+    media_turns_->changed(touch.settings);
+    co_return reply;
 }
 
 asio::awaitable<Reply<json>> Client::call_vendor(std::string vendor, std::string type, json data) {
@@ -649,6 +662,19 @@ asio::awaitable<Reply<json>> Client::call_vendor_text(std::string vendor, std::s
 }
 
 asio::awaitable<Reply<std::vector<BatchResult>>> Client::call_batch(std::vector<BatchRequest> requests, BatchOptions options) {
+    MediaTouch touch;
+    for (const auto& request : requests) touch.add(request.type, request.data);
+    std::optional<MediaTurns::Held> turn;
+    if (!touch.empty()) {
+        AskObs ask = [this](std::string asked, json asked_data) { return send(std::move(asked), std::move(asked_data)); };
+        turn = co_await media_turns_->enter(touch, ask);
+    }
+    auto out = co_await send_batch(std::move(requests), options);
+    media_turns_->changed(touch.settings);
+    co_return out;
+}
+
+asio::awaitable<Reply<std::vector<BatchResult>>> Client::send_batch(std::vector<BatchRequest> requests, BatchOptions options) {
     auto id = connection_->next_id();
     json list = json::array();
     for (std::size_t i = 0; i < requests.size(); ++i) {

@@ -6,7 +6,8 @@
 // together with its late reply. A request that finds its coroutine already cancelled is never
 // sent. Cancellation ends the call with boost::system::system_error(operation_aborted), as
 // Asio's own operations do, so a cancelled job unwinds without sending or reporting anything
-// more. The connection closes when the last Client reference goes.
+// more. The connection closes when the last Client reference goes. Requests that change an
+// input's settings or send it a media action wait for that input's turn (media_turns.h).
 #include "obsws/error.h"
 #include "obsws/protocol.h"
 
@@ -88,6 +89,7 @@ struct BatchOptions {
 };
 
 class Connection;
+class MediaTurns;
 
 class Client {
 public:
@@ -145,7 +147,12 @@ public:
     void close();
 
 private:
+    boost::asio::awaitable<Reply<nlohmann::json>> send(std::string type, nlohmann::json data);
+    boost::asio::awaitable<Reply<std::vector<BatchResult>>> send_batch(std::vector<BatchRequest> requests,
+                                                                       BatchOptions options);
     std::shared_ptr<Connection> connection_;
+    // Settings changes and media actions of one input take turns (media_turns.h).
+    std::shared_ptr<MediaTurns> media_turns_;
 };
 
 }  // namespace obsws
