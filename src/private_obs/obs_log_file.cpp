@@ -9,13 +9,32 @@ namespace private_obs {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A run killed or crashed while it wrote a line can leave the log ending part way through a
+// character: the write stops at a page boundary. The log up to that character is still its text.
+void drop_cut_character(std::string& text) {
+    const std::size_t from = text.size() > 3 ? text.size() - 3 : 0;
+    for (std::size_t at = text.size(); at > from; --at) {
+        const auto c = static_cast<unsigned char>(text[at - 1]);
+        if ((c & 0xC0) == 0x80) continue;
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (text.size() - (at - 1) < length) text.resize(at - 1);
+        return;
+    }
+}
+
+}  // namespace
+
 std::optional<LogText> read_log_ends(const fs::path& file) {
     std::error_code ec;
     auto size = fs::file_size(file, ec);
     if (ec) return std::nullopt;
     if (size <= log_head_bytes + log_tail_bytes) {
-        auto text = files::read_text(file);
+        auto text = files::read(file);
         if (!text) return std::nullopt;
+        drop_cut_character(*text);
+        if (!files::is_utf8(*text)) return std::nullopt;
         return LogText{*text, *text};
     }
     std::ifstream in(file, std::ios::binary);
@@ -32,6 +51,7 @@ std::optional<LogText> read_log_ends(const fs::path& file) {
     log.tail.resize(static_cast<size_t>(in.gcount()));
     size_t first_break = log.tail.find('\n');
     log.tail.erase(0, first_break == std::string::npos ? log.tail.size() : first_break + 1);
+    drop_cut_character(log.tail);
     if (in.bad() || !files::is_utf8(log.head) || !files::is_utf8(log.tail)) return std::nullopt;
     return log;
 }

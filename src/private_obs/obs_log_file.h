@@ -22,7 +22,8 @@ struct LogText {
     std::string head;
     std::string tail;
 };
-// None when the log cannot be read or is not UTF-8 text.
+// None when the log cannot be read or is not UTF-8 text; a character its last line was cut
+// through (a run that died while it wrote) is left out.
 std::optional<LogText> read_log_ends(const std::filesystem::path& file);
 
 // Whether a log's tail has the orderly shutdown's marker within its last lines.

@@ -120,6 +120,42 @@ TEST(CheckObsCrash, TheMemoryLeakLineInTheLastSixLinesMeansAnOrderlyEnd) {
     }
 }
 
+// OBS killed while it wrote a line stops that write at a page boundary, which may fall inside a
+// character: the log up to it is still read, and the run is a crash.
+TEST(CheckObsCrash, ALogCutThroughItsLastCharacterIsACrashReadUpToTheCut) {
+    const std::string line = "12:00:01.000: User added source '\xE2\x94\x80 Korvane \xC2\xB7 \xF0\x9F\x8E\xAC'";
+    const std::string whole = "User added source '\xE2\x94\x80 Korvane \xC2\xB7 \xF0\x9F\x8E\xAC'";
+    struct Cut {
+        std::size_t keep;  // bytes of the line left
+        std::string tail;  // the last tail line read
+    } cuts[] = {
+        {line.find("\x94\x80"), "User added source '"},
+        {line.find("\x80 Korvane"), "User added source '"},
+        {line.find("\xB7"), "User added source '\xE2\x94\x80 Korvane"},
+        {line.find("\x9F"), "User added source '\xE2\x94\x80 Korvane \xC2\xB7"},
+        {line.find("\x8E"), "User added source '\xE2\x94\x80 Korvane \xC2\xB7"},
+        {line.find("\xAC"), "User added source '\xE2\x94\x80 Korvane \xC2\xB7"},
+        {line.size(), whole},
+    };
+    for (const auto& cut : cuts) {
+        for (const bool long_log : {false, true}) {
+            IsolatedHome home;
+            LogFolder folder;
+            std::string text = "12:00:00.000: OBS 29.0.2 (linux)\n";
+            // A long log is read by its head and its tail.
+            if (long_log)
+                for (int i = 0; i < 8'000; ++i) text += "12:00:00.500: " + std::string(200, 'f') + "\n";
+            text += line.substr(0, cut.keep);
+            write_file(folder.logs / "2026-01-01 10-00-00.txt", text);
+            const auto report = check_obs_crash(100, folder.logs);
+            ASSERT_TRUE(report) << "cut after " << cut.keep << " bytes, long " << long_log;
+            EXPECT_EQ(report->obs_version, "29.0.2 (linux)");
+            ASSERT_FALSE(report->tail.empty());
+            EXPECT_EQ(report->tail.back(), cut.tail) << "cut after " << cut.keep << " bytes, long " << long_log;
+        }
+    }
+}
+
 TEST(CheckObsCrash, TakesTheNewestLogByName) {
     IsolatedHome home;
     LogFolder folder;

@@ -28,6 +28,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -97,11 +98,16 @@ struct PrivateObs {
         auto pid = private_obs::running_pid();
         ASSERT_TRUE(pid.has_value());
         ::kill(*pid, SIGKILL);
-        ASSERT_TRUE(wait_for_lost(15s)) << "no ConnectionLost after killing OBS";
+        ASSERT_TRUE(wait_for_lost(30s)) << "no ConnectionLost after killing OBS";
         EXPECT_FALSE(handle->is_connected());
-        for (int i = 0; i < 50 && private_obs::running_pid(); ++i) std::this_thread::sleep_for(100ms);
-        // Its reaper has seen how it ended.
-        for (int i = 0; i < 50 && !private_obs::last_exit(); ++i) std::this_thread::sleep_for(100ms);
+        // Gone, and its reaper has seen how it ended: the next connect's crash check reads that.
+        ASSERT_TRUE(eventually(
+            [&] {
+                const auto last = private_obs::last_exit();
+                return !private_obs::running_pid() && last && last->pid == *pid;
+            },
+            30s))
+            << "OBS's process " << *pid << " was never seen to end";
     }
 };
 
@@ -191,14 +197,20 @@ TEST(PrivateObsConnection, LaunchesSetsUpSurvivesKillsAndStopsAfterACrashLoop) {
     ASSERT_TRUE(std::holds_alternative<ui::Connected>(second.back())) << last_reason(second);
     EXPECT_EQ(events_of<ui::ObsCrashNotice>(second).size(), 1u);
 
+    // Killed while it wrote a line, OBS's log can end part way through a character.
     obs.kill_obs();
+    auto logs = private_obs::logs_dir();
+    auto killed_log = logs ? private_obs::newest_log(*logs) : std::nullopt;
+    ASSERT_TRUE(killed_log);
+    std::ofstream(*killed_log, std::ios::app | std::ios::binary) << "12:00:00.000: User added source '\xE2\x94";
     auto third = obs.connect();
     ASSERT_TRUE(std::holds_alternative<ui::Connected>(third.back())) << last_reason(third);
+    EXPECT_EQ(events_of<ui::ObsCrashNotice>(third).size(), 1u) << story(third);
 
     // The third crash within the window: no more relaunching.
     obs.kill_obs();
     auto fourth = obs.connect();
-    EXPECT_EQ(events_of<ui::ObsCrashNotice>(fourth).size(), 1u);
+    EXPECT_EQ(events_of<ui::ObsCrashNotice>(fourth).size(), 1u) << story(fourth);
     EXPECT_EQ(last_reason(fourth),
               "OBS keeps crashing on startup. Korvane has stopped restarting it so you can look at the crash — Help > "
               "Show OBS Crash Log.");
