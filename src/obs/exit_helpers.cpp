@@ -1,6 +1,7 @@
 // The exit-time helpers: bounded, silent clean-up while the application closes.
 #include "obs/obs_handle.h"
 #include "obs/obs_runtime.h"
+#include "obs/output_stop.h"
 #include "obs/plugin_requests.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
@@ -69,11 +70,11 @@ bool output_active(const obsws::Reply<json>& status) {
 // recording's file is whole. Errors are ignored; the file is logged.
 asio::awaitable<void> outputs_stop(ClientRef client) {
     if (output_active(co_await client->call("GetStreamStatus"))) {
-        co_await client->call("StopStream");
+        co_await stop_output(*client, "StopStream");
         diagnostics::log("exit: stopping OBS's stream");
     }
     if (output_active(co_await client->call("GetRecordStatus"))) {
-        auto stopped = co_await client->call("StopRecord");
+        auto stopped = co_await stop_output(*client, "StopRecord");
         const auto file = stopped ? stopped->value("outputPath", std::string()) : std::string();
         diagnostics::log("exit: stopping OBS's recording" + (file.empty() ? std::string() : " " + file));
     }

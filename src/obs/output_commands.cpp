@@ -5,6 +5,7 @@
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
 #include "obs/one_shot.h"
+#include "obs/output_stop.h"
 #include "obs/plugin_requests.h"
 #include "obs/stream_service.h"
 #include "obsws/client.h"
@@ -58,7 +59,10 @@ void ObsHandle::start_streaming() {
 }
 
 void ObsHandle::stop_streaming() {
-    one_shot(*this, "stop stream", NotConnected::Report, plain_request("stop stream", "StopStream"));
+    one_shot(*this, "stop stream", NotConnected::Report, [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
+        auto reply = co_await stop_output(*client, "StopStream");
+        if (!reply) events.send(ui_event::Error{fmt::format("stop stream: {}", reply.error().text())});
+    });
 }
 
 void ObsHandle::start_recording() {
@@ -67,7 +71,7 @@ void ObsHandle::start_recording() {
 
 void ObsHandle::stop_recording() {
     one_shot(*this, "stop record", NotConnected::Report, [](ClientRef client, UiEventSender events) -> asio::awaitable<void> {
-        auto reply = co_await client->call("StopRecord");
+        auto reply = co_await stop_output(*client, "StopRecord");
         if (!reply) {
             events.send(ui_event::Error{fmt::format("stop record: {}", reply.error().text())});
             co_return;

@@ -48,6 +48,7 @@ inline constexpr int success = 100;
 inline constexpr int unknown_request_type = 204;
 inline constexpr int request_field_empty = 403;
 inline constexpr int output_running = 500;
+inline constexpr int output_not_running = 501;
 inline constexpr int resource_not_found = 600;
 inline constexpr int resource_already_exists = 601;
 }  // namespace status

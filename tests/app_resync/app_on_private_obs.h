@@ -4,6 +4,7 @@
 // waits for holds, and a client of the test's own looks into OBS.
 #include "app/app.h"
 #include "app/show/show_model.h"
+#include "app/ui/widgets.h"
 #include "private_obs/desktop.h"
 #include "private_obs/folders.h"
 #include "private_obs/process.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace app_resync_test {
@@ -79,11 +81,17 @@ struct AppOnPrivateObs {
         for (int i = 0; i < 1200 && private_obs::watchdogs_running() > 0; ++i) std::this_thread::sleep_for(100ms);
     }
 
-    void frame() {
+    // What the last frame drew; the buttons `press` names are clicked in it.
+    app::ui::Recorder drawn;
+    void frame(std::set<std::string> press = {}) {
+        drawn = {};
+        drawn.press = std::move(press);
+        app::ui::set_recorder(&drawn);
         ImGui::GetIO().DeltaTime = 1.0f / 30.0f;
         ImGui::NewFrame();
         app->update();
         ImGui::Render();
+        app::ui::set_recorder(nullptr);
     }
     // Runs frames until `done` holds; false when the limit passed first.
     bool frames_until(const std::function<bool()>& done, std::chrono::seconds limit) {

@@ -62,11 +62,12 @@ TEST(ObsRestartOnPrivateObs, TakesBackALeftKeyThenRestartsObsOnlyWhenAskedWhileN
     ASSERT_TRUE(k.frames_until(
         [&] { return k.app->obs_connection_desk().obs_watch().restart.phase == app::RestartPhase::Idle; }, 10s))
         << k.log();
-    // A recording OBS ended by itself in the meantime (501, not recording) is as good as stopped:
-    // what counts here is that the restart was dropped while it went.
-    const auto stopped = k.inspector()->request("StopRecord");
-    const auto code = stopped["requestStatus"].value("code", 0);
-    ASSERT_TRUE(code == 100 || code == 501) << stopped.dump() << k.log();
+    // Stop Record at once, as the window's button: OBS may not have taken in its own start yet.
+    k.frame({"⏹ Stop Record"});
+    ASSERT_TRUE(k.drawn.press.empty()) << "Stop Record wasn't there to click";
+    ASSERT_TRUE(k.frames_until([&] { return k.logged("Recording saved: "); }, 30s))
+        << k.log() << AppOnPrivateObs::obs_state(*first_obs);
+    EXPECT_FALSE(k.logged("stop record:")) << k.log();
     ASSERT_TRUE(k.frames_until([&] { return !k.app->obs_connection_desk().obs_view().recording; }, 30s)) << k.log();
     k.frames_until([] { return false; }, 2s);
     EXPECT_EQ(k.count(restarting), 0u);
