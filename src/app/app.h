@@ -335,6 +335,7 @@ private:
     std::optional<std::chrono::milliseconds> repaint_this_frame_;
     float status_bar_width_ = 0;         // what the status bar took last frame, right of the message
     float status_row_height_ = 0;        // what the status message took last frame (a long one wraps)
+    bool status_bar_below_ = false;      // the status bar went under the message last frame, short of room
     std::unique_ptr<app::LibraryDesk> library_desk_;
     std::shared_ptr<app::TextureHost> texture_host_;    // made in the frame, with the window's context
     std::shared_ptr<app::TextureCache> textures_;       // made at first use; releases through the host

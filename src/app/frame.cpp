@@ -315,7 +315,9 @@ void App::draw_central_panel() {
     // The status line keeps its row at the bottom whatever the panels above take.
     // A long message takes up to three lines.
     const float status_row = std::clamp(status_row_height_, ImGui::GetFrameHeight(), 3 * ImGui::GetTextLineHeightWithSpacing());
-    const float status_height = status_row + ImGui::GetStyle().ItemSpacing.y;
+    // The status bar on a line of its own under the message takes one more.
+    const float status_bar_line = status_bar_below_ ? ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y : 0;
+    const float status_height = status_row + status_bar_line + ImGui::GetStyle().ItemSpacing.y;
     const float bottom = strip.y + ImGui::GetContentRegionAvail().y - status_height;
     // The status row ends where the side panel begins.
     float status_right = strip.x + ImGui::GetContentRegionAvail().x;
@@ -375,8 +377,12 @@ void App::draw_central_panel() {
         ImGui::EndChild();
     }
     ImGui::SetCursorScreenPos(ImVec2(strip.x, std::max(bottom, ImGui::GetCursorScreenPos().y)));
-    // The on-air clocks and the newest status on the left; the indicators keep the right end.
-    const float left_width = std::max(status_right - strip.x - status_bar_width_ - 12, 0.0f);
+    // The on-air clocks and the newest status on the left; the indicators keep the right end while
+    // they leave the message room to read, and go on a line under it where they don't (a narrow
+    // window, or more of them, as a busy OBS's load reading makes).
+    const float row_width = status_right - strip.x;
+    status_bar_below_ = row_width - status_bar_width_ - 12 < app::status_message_ems * ImGui::GetFontSize();
+    const float left_width = status_bar_below_ ? row_width : std::max(row_width - status_bar_width_ - 12, 0.0f);
     ImGui::BeginChild("##status_row", ImVec2(left_width, status_row), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
     if (going_live_desk().draw_on_air_banner()) ImGui::SameLine(0, 12);
@@ -395,7 +401,7 @@ void App::draw_central_panel() {
     const auto clicks = app::draw_status_message(message);
     status_row_height_ = clicks.height;
     ImGui::EndChild();
-    ImGui::SameLine(0, 12);
+    if (!status_bar_below_) ImGui::SameLine(0, 12);
     ImGui::BeginGroup();
     going_live_desk().status_bar();
     ImGui::EndGroup();

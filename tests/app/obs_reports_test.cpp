@@ -3,6 +3,7 @@
 // which the close dialog warns about. An OBS crash offers OBS's own log folder beside its message,
 // an error stays until its "✕" dismisses it, and then the mode's hint shows.
 #include "app/guests/guest_desk.h"
+#include "app/going_live/on_air_banner.h"
 #include "app/guests/room_life.h"
 #include "app/texts.h"
 #include "fakes.h"
@@ -11,6 +12,7 @@
 #include "vdo_ninja/links.h"
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 #include <imgui.h>
 
 namespace {
@@ -249,6 +251,39 @@ TEST(StatusMessageFrame, AMessageLongerThanThreeLinesEndsInAnEllipsis) {
     EXPECT_LE(line->box.max_y - line->box.min_y, 3 * ImGui::GetTextLineHeightWithSpacing())
         << "the message takes more than the row's three lines";
     EXPECT_LE(line->box.max_y, ImGui::GetIO().DisplaySize.y) << "the message runs below the window";
+}
+
+
+// A status bar that leaves the message too little room beside it (a narrow column, or more
+// indicators, as a busy OBS's load reading adds) goes on a line of its own under the message,
+// which then reads whole on lines of the row's width instead of shrinking to an ellipsis.
+TEST(StatusMessageFrame, AStatusBarThatLeavesTheMessageNoRoomGoesUnderIt) {
+    settings::AppSettings settings;
+    settings.midi_enabled = true;
+    IntakeRig rig(settings);
+    rig.app->build().set_build_mode(false);
+    // OBS falling behind, as on a busy machine: the status bar says so at its end.
+    for (int i = 0; i < 2; ++i) {
+        rig.report(obs::ui_event::ObsStatsSample{nlohmann::json{{"cpuUsage", 11.0}, {"activeFps", 7.0},
+                                                                {"renderSkippedFrames", 100 * i}, {"renderTotalFrames", 1000 * i},
+                                                                {"outputSkippedFrames", 0}, {"outputTotalFrames", 0}}});
+        rig.clock += std::chrono::seconds(30);
+    }
+    const std::string said = "Recording saved: ~/Videos/Korvane Media/Road Show II/Recordings/2027-01-02 16-10-09.mkv";
+    rig.app->set_status(said, false);
+    for (int i = 0; i < 3; ++i) rig.ui.frame(*rig.app);
+    std::string row;
+    for (const auto& item : rig.ui.drawn.items)
+        if (item.box.min_y > 840)
+            row += fmt::format("\n  {} [{}] {:.0f},{:.0f} to {:.0f},{:.0f}", item.label, item.kind, item.box.min_x,
+                               item.box.min_y, item.box.max_x, item.box.max_y);
+    const auto* line = rig.ui.drawn.find(said, "text");
+    ASSERT_NE(line, nullptr) << "the message doesn't read whole:" << row;
+    const auto* bar = rig.ui.drawn.find("⚠ OBS: 11% CPU · 7 FPS · GPU behind", "indicator");
+    ASSERT_NE(bar, nullptr) << row;
+    EXPECT_GE(bar->box.min_y, line->box.max_y) << "the status bar isn't under the message:" << row;
+    EXPECT_LE(bar->box.max_y, ImGui::GetIO().DisplaySize.y) << "the status bar runs below the window:" << row;
+    EXPECT_GE(line->box.max_x - line->box.min_x, app::status_message_ems * ImGui::GetFontSize()) << row;
 }
 
 }  // namespace

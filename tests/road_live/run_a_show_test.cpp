@@ -354,7 +354,14 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "recorded a while", eventually([&] { return obs_output_ms(road, "GetRecordStatus") >= 5000; }, 30s),
               "the recording never ran 5 s");
     ROAD_STEP(road, "stop record", w.click(of_kind("⏹ Stop Record", "button")), w.last_error());
-    ROAD_STEP(road, "recording saved", w.wait_for_text("Recording saved: ", 30s), "no recording was said saved");
+    // Said on the status line; or said, and another message said after it in its place.
+    const auto saved_said = [&] {
+        if (w.find_text("Recording saved: ")) return true;
+        const auto history = test_support::read_file(road.home() / "logs/status_history.log");
+        const auto at = history.rfind("] Recording saved: ");
+        return at != std::string::npos && history.find("\n[", at) != std::string::npos;
+    };
+    ROAD_STEP(road, "recording saved", eventually(saved_said, 30s), "no recording was said saved");
     ROAD_STEP(road, "stop stream", w.click(of_kind("⏹ Stop Stream", "button")), w.last_error());
     ROAD_STEP(road, "the receiver had it again", second.ended_within(30s) && has_codecs(second.file(), {"h264", "aac"}),
               "the receiver got " + probed(second.file()) + ": " + second.log());

@@ -113,12 +113,17 @@ StatusMessageClicks draw_status_message(const StatusMessageFacts& facts) {
     const std::string whole = entry.text + "\n\nClick: the status history, the last hour's messages.";
     // A long message goes on over more lines, so what it says (how to get OBS back) reads whole;
     // past the row's three lines the third ends in "…" rather than being cut through.
+    // Beside clocks and buttons that leave it too little room it would shrink to an ellipsis: it
+    // starts on the line under them then, where it has the row's width.
+    const bool next_line = ImGui::GetCursorPosX() > ImGui::GetCursorStartPos().x + 1 &&
+                           ImGui::GetContentRegionAvail().x < status_message_ems * ImGui::GetFontSize();
+    if (next_line) ImGui::NewLine();
     ImFont* font = fonts::font(fonts::TextStyle::Body);
-    const auto fitted = ui::fit_text(font, font->FontSize, entry.text, ImGui::GetContentRegionAvail().x, 3);
+    const auto fitted = ui::fit_text(font, font->FontSize, entry.text, ImGui::GetContentRegionAvail().x, next_line ? 2 : 3);
     ImGui::PushTextWrapPos(0);
     ui::text(fitted.shortened ? fitted.text : entry.text, colour, fonts::TextStyle::Body, whole.c_str());
     ImGui::PopTextWrapPos();
-    clicks.height = ImGui::GetItemRectSize().y;
+    clicks.height = ImGui::GetItemRectMax().y - ImGui::GetWindowPos().y;
     if (ImGui::IsItemClicked() || ui::recorded_press(entry.text)) clicks.show_history = true;
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImGui::PopID();

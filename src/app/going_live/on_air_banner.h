@@ -43,6 +43,10 @@ std::vector<BannerPiece> on_air_banner(const BannerFacts& facts);
 // The pieces drawn on one line; whether any was drawn.
 bool draw_on_air_banner(const std::vector<BannerPiece>& pieces);
 
+// The least room, in ems of the font, a status message has on its line: with less beside the
+// clocks and buttons it starts on the next line, and the status bar leaves the row to it.
+inline constexpr float status_message_ems = 24;
+
 struct StatusMessageFacts {
     const StatusEntry* entry = nullptr;     // the message shown now (shown_status), if any
     std::optional<std::string> log_folder;  // OBS's own log folder as the window shows paths
@@ -58,7 +62,7 @@ struct StatusMessageClicks {
     bool show_log = false;
     bool cancel_placing = false;
     bool show_history = false;  // the message clicked: the status history, where it reads whole
-    float height = 0;           // what the message took, wrapped onto more lines when long
+    float height = 0;           // from the row's top to the message's foot, wrapped onto more lines when long
 };
 
 struct MessageColour {
