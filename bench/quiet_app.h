@@ -57,6 +57,7 @@ struct PluginCurrent : app::ObsReadiness {
     std::string plugins_folder() override { return "/tmp/plugins"; }
     bool carries_plugin() override { return true; }
     std::optional<std::string> installed_plugin_version() override { return "1.0"; }
+    bool installed_plugin_present() override { return true; }
     std::string carried_plugin_version() override { return "1.0"; }
     korvane::Result<void> install_companion_plugin() override { return {}; }
 };

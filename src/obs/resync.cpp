@@ -213,7 +213,7 @@ asio::awaitable<void> play_staged_clip(obsws::Client& client, const ObsShot& sho
     if (!started) co_await reset_playhead(client, shot);
 }
 
-asio::awaitable<void> media_action(obsws::Client& client, const std::string& input, const char* action) {
+asio::awaitable<void> resync_media_action(obsws::Client& client, const std::string& input, const char* action) {
     json data = {{"inputName", input}, {"mediaAction", action}};
     co_await client.call("TriggerMediaInputAction", std::move(data));  // failures: read again
 }
@@ -241,10 +241,10 @@ asio::awaitable<void> hold_staged_clip(obsws::Client& client, const ObsShot& sho
         if (!started || (!paused && state != "OBS_MEDIA_STATE_PLAYING")) {
             started = true;
             moved = false;
-            co_await media_action(client, shot.input_name, "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART");
+            co_await resync_media_action(client, shot.input_name, "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_RESTART");
         } else if (!paused) {
             moved = false;
-            co_await media_action(client, shot.input_name, "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_PAUSE");
+            co_await resync_media_action(client, shot.input_name, "OBS_WEBSOCKET_MEDIA_INPUT_ACTION_PAUSE");
         } else if (!moved || !cursor.is_number() || cursor.get<double>() > static_cast<double>(at_ms) + 1000.0) {
             moved = true;
             last.reset();

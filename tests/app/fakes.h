@@ -115,6 +115,7 @@ struct FakeReadiness : app::ObsReadiness {
     std::string plugins_folder() override { return folder; }
     bool carries_plugin() override { return carries; }
     std::optional<std::string> installed_plugin_version() override { return installed; }
+    bool installed_plugin_present() override { return installed.has_value(); }
     std::string carried_plugin_version() override { return carried; }
     korvane::Result<void> install_companion_plugin() override {
         ++installs;
