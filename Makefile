@@ -20,6 +20,7 @@ test: setup build
 	scripts/check-unity-names
 	scripts/include-circles 6
 	scripts/layers
+	scripts/desk-includes
 	scripts/desk-state
 	scripts/nesting
 # On a failure, each failed case's own lines are printed again last, where a cut log keeps them.

@@ -1,5 +1,5 @@
 // The checks a picked place passes before a folder setting changes, and the Recent list.
-#include "app/main_windows/folder_setting.h"
+#include "settings/folder_setting.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The cameras and microphones a show uses: one group per device, labelled by the first shot
 // that uses it itself, a camera's own microphone joining the microphone used directly.
-#include "app/show_structure/show_devices.h"
+#include "app/show/show_devices.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "app/cues/rows_in_play.h"
 #include "app/onboarding/tour_anchors.h"
 #include "app/show/show_model.h"
-#include "app/show_structure/show_devices.h"
+#include "app/show/show_devices.h"
 #include "app/staging/staging_desk.h"
 
 #include <chrono>

@@ -9,7 +9,8 @@
 //     bulk.start_bulk_import(files, std::nullopt);
 //     bulk.bulk_import_upkeep();  // each frame
 #include "app/desk_context.h"
-#include "app/main_windows/folder_setting.h"
+#include "app/desk_hooks/bulk_media_port.h"
+#include "settings/folder_setting.h"
 #include "media_viewer/viewer_action.h"
 
 #include <chrono>
@@ -70,7 +71,7 @@ public:
     virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
 };
 
-class BulkMediaDesk {
+class BulkMediaDesk : public BulkMediaPort {
 public:
     BulkMediaDesk(DeskContext& context, std::unique_ptr<BulkMediaHooks> hooks);
     ~BulkMediaDesk();
@@ -78,23 +79,24 @@ public:
     // The window's state for the run (empty until first wanted).
     const BulkMediaState& bulk_media() const;
     const BulkMediaState* bulk_media_if_made() const { return bulk_.get(); }
-    void open_bulk_media();
+    void open_bulk_media() override;
     // The window closed (its close button): its notice goes with it.
     void close_bulk_media();
     // Where a drop onto the window goes besides Bulk Media: the show's media folder, unless the
     // Bulk Media window is open.
-    std::optional<std::filesystem::path> drop_show_folder() const;
+    std::optional<std::filesystem::path> drop_show_folder() const override;
+    std::vector<std::filesystem::path> bulk_media_shown_files() const override;
     // The window's search, view and column sort, as the developer tool asks for them.
     void arrange_window(const std::string& search, const std::optional<bulk_media_window::BulkView>& view,
                         const std::optional<bulk_media_window::TableSort>& sort);
-    void rescan_bulk_media();
+    void rescan_bulk_media() override;
     void start_bulk_import(const std::vector<std::filesystem::path>& sources,
-                           const std::optional<std::filesystem::path>& show_folder);
+                           const std::optional<std::filesystem::path>& show_folder) override;
     void bulk_import_upkeep();
-    void draw_bulk_media_window();
+    void draw_bulk_media_window() override;
     void bulk_folder_row();  // folder_row.cpp
     // The media "Preview" window of a Bulk Media file, while one is asked for.
-    void draw_media_preview_window();
+    void draw_media_preview_window() override;
     void files_pick_upkeep();
 
 private:

@@ -48,6 +48,14 @@ std::optional<std::filesystem::path> BulkMediaDesk::drop_show_folder() const {
     return hooks_->show_media_folder();
 }
 
+std::vector<std::filesystem::path> BulkMediaDesk::bulk_media_shown_files() const {
+    std::vector<std::filesystem::path> shown;
+    if (!bulk_) return shown;
+    if (bulk_->open && bulk_->window.selected) shown.push_back(*bulk_->window.selected);
+    if (bulk_->window.preview_path) shown.push_back(*bulk_->window.preview_path);
+    return shown;
+}
+
 void BulkMediaDesk::arrange_window(const std::string& search, const std::optional<bulk_media_window::BulkView>& view,
                                    const std::optional<bulk_media_window::TableSort>& sort) {
     auto& window = state().window;

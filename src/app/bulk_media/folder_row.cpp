@@ -3,7 +3,6 @@
 // folder's background jobs are doing.
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/settings_window/settings_window_desk.h"
 
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/library/media_library.h"

@@ -10,6 +10,7 @@
 //     deck.deck_upkeep();  // every frame
 #include "app/cues/transport_keys.h"
 #include "app/deck/deck_keys.h"
+#include "app/desk_hooks/deck_port.h"
 
 #include <chrono>
 #include <memory>
@@ -50,12 +51,13 @@ public:
     virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
 };
 
-class DeckDesk {
+class DeckDesk : public DeckPort {
 public:
     DeckDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, std::unique_ptr<DeckHooks> hooks);
     ~DeckDesk();
 
-    bool deck_connected() const;
+    bool deck_connected() const override;
+    std::uint8_t deck_keys() const override { return deck_.keys; }
     const DeckState& deck() const { return deck_; }
     void connect_deck();
     void disconnect_deck();

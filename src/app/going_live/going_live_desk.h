@@ -42,7 +42,7 @@ struct AppSettings;
 
 namespace app {
 
-class DeckDesk;
+class DeckPort;
 class DeskContext;
 class ShowModel;
 class KeyringJobs;
@@ -98,7 +98,7 @@ public:
 
 class GoingLiveDesk {
 public:
-    GoingLiveDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, DeckDesk& deck, ShowFileDesk& show_files,
+    GoingLiveDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, DeckPort& deck, ShowFileDesk& show_files,
                   MainWindowsDesk& main_windows, std::unique_ptr<GoingLiveHooks> hooks);
     ~GoingLiveDesk();
 
@@ -270,7 +270,7 @@ private:
     DeskContext& context_;
     ShowModel& show_;
     StagingDesk& staging_;
-    DeckDesk& deck_;
+    DeckPort& deck_;
     ShowFileDesk& show_files_;
     MainWindowsDesk& main_windows_;
     std::unique_ptr<GoingLiveHooks> hooks_;

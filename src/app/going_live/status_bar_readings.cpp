@@ -4,7 +4,7 @@
 #include "app/app_state.h"
 #include "app/controllers.h"
 #include "app/audio/audio_desk.h"
-#include "app/deck/deck_desk.h"
+#include "app/desk_hooks/deck_port.h"
 #include "app/desk_context.h"
 #include "app/going_live/status_bar.h"
 #include "app/going_live/stream_health_state.h"
@@ -38,7 +38,7 @@ app::StatusBarModel app::GoingLiveDesk::status_bar_model() {
     m.separate_files_stopped = stream_watch_.iso_stopped;
     m.midi_enabled = settings().midi_enabled;
     m.midi_device = hooks_->midi_port();
-    if (deck_.deck().connected) m.stream_deck_keys = deck_.deck().keys;
+    if (deck_.deck_connected()) m.stream_deck_keys = deck_.deck_keys();
     m.plugin_outdated = hooks_->obs_view().companion_outdated;
     m.internet_reachable = h.internet_reachable;
     m.internet_check_off = h.internet_check_off;

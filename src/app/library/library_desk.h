@@ -46,7 +46,7 @@ struct TrimRows;
 }
 
 class BuildDesk;
-class BulkMediaDesk;
+class BulkMediaPort;
 class FileLoudness;
 class MediaHost;
 class MediaImport;
@@ -119,7 +119,7 @@ public:
 
 class LibraryDesk {
 public:
-    LibraryDesk(DeskContext& context, ShowModel& show, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks);
+    LibraryDesk(DeskContext& context, ShowModel& show, BulkMediaPort& bulk, std::unique_ptr<LibraryHooks> hooks);
     ~LibraryDesk();
 
     // The media panels' narrow view of the window (media_host.cpp).
@@ -283,7 +283,7 @@ private:
 
     DeskContext* context_;
     ShowModel* show_;
-    BulkMediaDesk* bulk_;
+    BulkMediaPort* bulk_;
     std::unique_ptr<LibraryHooks> hooks_;
     std::shared_ptr<MediaLibrary> library_;
     std::shared_ptr<TrimWork> trim_;

@@ -5,7 +5,7 @@
 #include "app/show_files/show_file_desk.h"
 
 #include "app/audio/file_loudness.h"
-#include "app/bulk_media/bulk_media_desk.h"
+#include "app/desk_hooks/bulk_media_port.h"
 #include "app/library/picture_work.h"
 #include "ui/texture_host.h"
 #include "app/show/show_model.h"
@@ -65,7 +65,7 @@ std::optional<show::SourceType> part_kind_of(media::MediaKind kind) {
 
 namespace app {
 
-LibraryDesk::LibraryDesk(DeskContext& context, ShowModel& show, BulkMediaDesk& bulk, std::unique_ptr<LibraryHooks> hooks)
+LibraryDesk::LibraryDesk(DeskContext& context, ShowModel& show, BulkMediaPort& bulk, std::unique_ptr<LibraryHooks> hooks)
     : context_(&context), show_(&show), bulk_(&bulk), hooks_(std::move(hooks)),
       library_(std::make_shared<MediaLibrary>(
           [this](const std::string& text, bool error) { context_->set_status(text, error); })) {}

@@ -1,7 +1,6 @@
 // The Library tab: the show's media files, listed and measured, one click from a shot.
-#include "app/bulk_media/bulk_media_desk.h"
+#include "app/desk_hooks/bulk_media_port.h"
 #include "app/library/library_desk.h"
-#include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/status_line.h"
 #include "app/texts.h"

@@ -7,7 +7,7 @@
 
 namespace app {
 
-class BulkMediaDesk;
+class BulkMediaPort;
 
 class MediaImport {
 public:
@@ -17,6 +17,6 @@ public:
 
 // Bulk Media's import: into Bulk Media, and into the open show's media folder too while the Bulk
 // Media window is closed and that folder is known.
-std::unique_ptr<MediaImport> bulk_media_import(BulkMediaDesk& bulk);
+std::unique_ptr<MediaImport> bulk_media_import(BulkMediaPort& bulk);
 
 }  // namespace app

@@ -1,7 +1,6 @@
 // The Trim tab: a video or sound file a shot plays, cut to the part the show needs, either by in
 // and out points OBS honours or by a real cut ffmpeg makes in the background.
 #include "app/library/library_desk.h"
-#include "app/settings_window/settings_window_desk.h"
 #include "app/show/show_model.h"
 
 #include "app/library/external_editor.h"

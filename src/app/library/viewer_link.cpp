@@ -2,8 +2,7 @@
 // viewer kept while its file is the Library's focused file, and the Trim tab's audition beside it.
 #include "app/library/library_desk.h"
 
-#include "app/bulk_media/bulk_media_desk.h"
-#include "app/bulk_media/bulk_media_state.h"
+#include "app/desk_hooks/bulk_media_port.h"
 #include "app/library/media_library.h"
 #include "app/library/trim_work.h"
 #include "library/path_keys.h"
@@ -14,6 +13,8 @@
 #include "settings/app_settings.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,8 +86,8 @@ void LibraryDesk::viewer_upkeep() {
     auto shows = [&](const std::optional<std::filesystem::path>& path) {
         return path && library::same_path(*path, viewer_->path());
     };
-    const auto* bulk = bulk_->bulk_media_if_made();
-    const bool bulk_shows = bulk && ((bulk->open && shows(bulk->window.selected)) || shows(bulk->window.preview_path));
+    const auto bulk_files = bulk_->bulk_media_shown_files();
+    const bool bulk_shows = std::ranges::any_of(bulk_files, [&](const std::filesystem::path& path) { return shows(path); });
     if (!shows(focused) && !bulk_shows) {
         viewer_.reset();
         return;

@@ -6,9 +6,9 @@
 #include "app/desk_context.h"
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
-#include "app/show_content/show_content_desk.h"
+#include "app/desk_hooks/show_content_port.h"
 #include "settings/app_settings.h"
-#include "app/settings_window/settings_window_desk.h"
+#include "app/desk_hooks/settings_window_port.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/menu_items.h"

@@ -2,7 +2,7 @@
 // The desktop's folder or file picker (zenity), run beside the frame so the window keeps drawing
 // while the operator browses. The answer is the chosen place, none when the picker was
 // cancelled, or the reason no picker could be shown.
-#include "app/main_windows/folder_setting.h"
+#include "settings/folder_setting.h"
 #include "base/channel.h"
 #include "base/result.h"
 

@@ -9,7 +9,7 @@
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/settings_window/settings_window_desk.h"
+#include "app/desk_hooks/settings_window_port.h"
 
 #include "app/going_live/stream_health_state.h"
 #include "app/main_windows/menu_items.h"
@@ -17,7 +17,6 @@
 #include "app/onboarding/open_link.h"
 #include "app/onboarding/update_checks.h"
 #include "web_services/telemetry_origin.h"
-#include "app/settings_window/settings_window_state.h"
 #include "app/ui/labels.h"
 #include "diagnostics/crash_reports.h"
 #include "diagnostics/log.h"

@@ -7,9 +7,9 @@
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/bulk_media/bulk_media_desk.h"
-#include "app/settings_window/settings_window_desk.h"
-#include "app/show_structure/show_structure_desk.h"
+#include "app/desk_hooks/bulk_media_port.h"
+#include "app/desk_hooks/settings_window_port.h"
+#include "app/desk_hooks/show_structure_port.h"
 
 #include "app/main_windows/menu_items.h"
 #include "app/main_windows/quick_start_window.h"

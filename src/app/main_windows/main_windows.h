@@ -2,7 +2,7 @@
 // What the main window's own windows keep between frames: the Start screen, the Pre-show window,
 // the show form and the flags the menu bar sets. The windows draw from it; the frame acts on
 // what they report after each one is drawn.
-#include "app/main_windows/folder_setting.h"
+#include "settings/folder_setting.h"
 #include "app/ui/menu_bar_rules.h"
 #include "app/onboarding/show_structure.h"
 #include "app/show_files/show_preview.h"

@@ -6,10 +6,10 @@
 
 namespace app {
 
-MainWindowsDesk::MainWindowsDesk(DeskContext& context, ShowModel& show, MainWindowsHooks& hooks, SettingsWindowDesk& settings_window,
-                                 ObsConnectionDesk& obs_connection, ShowFileDesk& show_files, ToolsDesk& tools,
-                                 ShowStructureDesk& show_structure, BulkMediaDesk& bulk_media,
-                                 ShowContentDesk& show_content)
+MainWindowsDesk::MainWindowsDesk(DeskContext& context, ShowModel& show, MainWindowsHooks& hooks, SettingsWindowPort& settings_window,
+                                 ObsConnectionDesk& obs_connection, ShowFileDesk& show_files, ToolsPort& tools,
+                                 ShowStructurePort& show_structure, BulkMediaPort& bulk_media,
+                                 ShowContentPort& show_content)
     : ctx_(context), show_(show), hooks_(hooks), settings_window_(settings_window), obs_connection_(obs_connection),
       show_files_(show_files), tools_(tools), show_structure_(show_structure), bulk_media_(bulk_media),
       show_content_(show_content) {}

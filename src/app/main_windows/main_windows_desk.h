@@ -13,7 +13,7 @@
 //     desk.validate_folder_setting(app::FolderKind::MediaFolder, picked);
 //     desk.folder_change_dialogs();
 #include "app/app_state.h"
-#include "app/main_windows/folder_setting.h"
+#include "settings/folder_setting.h"
 #include "app/main_windows/main_windows.h"
 #include "app/obs_connection/obs_facts.h"
 #include "show_records/live/shot_id.h"
@@ -30,16 +30,16 @@
 
 namespace app {
 
-class BulkMediaDesk;
+class BulkMediaPort;
 class DeskContext;
 class ShowModel;
 class ObsConnectionDesk;
-class SettingsWindowDesk;
-class ShowContentDesk;
+class SettingsWindowPort;
+class ShowContentPort;
 class ShowFileDesk;
-class ShowStructureDesk;
+class ShowStructurePort;
 class StagingObsPort;
-class ToolsDesk;
+class ToolsPort;
 struct FolderPick;
 struct PackOrder;
 struct TravelPackJob;
@@ -125,9 +125,9 @@ public:
 
 class MainWindowsDesk {
 public:
-    MainWindowsDesk(DeskContext& context, ShowModel& show, MainWindowsHooks& hooks, SettingsWindowDesk& settings_window,
-                    ObsConnectionDesk& obs_connection, ShowFileDesk& show_files, ToolsDesk& tools,
-                    ShowStructureDesk& show_structure, BulkMediaDesk& bulk_media, ShowContentDesk& show_content);
+    MainWindowsDesk(DeskContext& context, ShowModel& show, MainWindowsHooks& hooks, SettingsWindowPort& settings_window,
+                    ObsConnectionDesk& obs_connection, ShowFileDesk& show_files, ToolsPort& tools,
+                    ShowStructurePort& show_structure, BulkMediaPort& bulk_media, ShowContentPort& show_content);
     ~MainWindowsDesk();
 
     // The Start screen, Pre-show window and show form, and the menu bar's flags.
@@ -264,13 +264,13 @@ private:
     DeskContext& ctx_;
     ShowModel& show_;
     MainWindowsHooks& hooks_;
-    SettingsWindowDesk& settings_window_;
+    SettingsWindowPort& settings_window_;
     ObsConnectionDesk& obs_connection_;
     ShowFileDesk& show_files_;
-    ToolsDesk& tools_;
-    ShowStructureDesk& show_structure_;
-    BulkMediaDesk& bulk_media_;
-    ShowContentDesk& show_content_;
+    ToolsPort& tools_;
+    ShowStructurePort& show_structure_;
+    BulkMediaPort& bulk_media_;
+    ShowContentPort& show_content_;
     MainWindows windows_;
     std::shared_ptr<FolderPick> folder_pick_;  // while a folder picker is open
     std::shared_ptr<FolderPick> travel_pick_;    // while the travel pack's file picker is open

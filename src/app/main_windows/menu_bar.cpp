@@ -10,7 +10,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/tools/tools_desk.h"
+#include "app/desk_hooks/tools_port.h"
 #include "app/staging/staging_desk.h"
 #include "app/guests/guest_desk.h"
 
@@ -21,7 +21,6 @@
 #include "app/onboarding/preflight_rules.h"
 #include "app/onboarding/status_checks.h"
 #include "app/texts.h"
-#include "app/tools/tools_menu.h"
 #include "app/ui/menu_bar_rules.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"

@@ -11,7 +11,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/show_structure/show_structure_desk.h"
+#include "app/desk_hooks/show_structure_port.h"
 
 #include "app/main_windows/preshow_body.h"
 #include "app/main_windows/preshow_checks_box.h"

@@ -10,7 +10,7 @@
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/window_frame.h"
-#include "app/show_content/show_content_desk.h"
+#include "app/desk_hooks/show_content_port.h"
 #include "app/staging/staging_obs_port.h"
 #include "app/status_line.h"
 #include "app/show_files/media_gathering.h"

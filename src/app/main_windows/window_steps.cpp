@@ -4,7 +4,7 @@
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/show_files/show_file_desk.h"
-#include "app/show_structure/show_structure_desk.h"
+#include "app/desk_hooks/show_structure_port.h"
 
 #include <utility>
 

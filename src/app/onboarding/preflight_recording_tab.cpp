@@ -11,7 +11,7 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
-#include "app/main_windows/folder_setting.h"
+#include "settings/folder_setting.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/ui/text_fit.h"

@@ -9,7 +9,7 @@
 #include "app/onboarding/setup_rows.h"
 #include "app/main_windows/main_windows_desk.h"
 
-#include "app/main_windows/folder_setting.h"
+#include "settings/folder_setting.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/open_link.h"
 #include "app/onboarding/setup_row_widget.h"

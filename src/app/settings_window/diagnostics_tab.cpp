@@ -1,7 +1,6 @@
 // Settings › "🩺 Diagnostics": what is kept and sent, the note on what the operator was doing,
 // the summary with the send button, and the report saved beside the logs.
 #include "app/desk_context.h"
-#include "app/diagnostics/diagnostics_desk.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/status_line.h"
 #include "app/ui/text_fit.h"

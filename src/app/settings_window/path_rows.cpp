@@ -4,7 +4,7 @@
 
 #include "app/desk_context.h"
 
-#include "app/main_windows/folder_setting.h"
+#include "settings/folder_setting.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/status_line.h"
 #include "app/ui/pick_lists.h"

@@ -9,7 +9,7 @@
 //     desk.open_settings_window();
 //     desk.settings_window_frame();
 #include "app/app_state.h"
-#include "app/main_windows/folder_setting.h"
+#include "app/desk_hooks/settings_window_port.h"
 #include "app/settings_window/settings_window_state.h"
 
 #include <chrono>
@@ -92,7 +92,7 @@ public:
     virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
 };
 
-class SettingsWindowDesk {
+class SettingsWindowDesk : public SettingsWindowPort {
 public:
     SettingsWindowDesk(DeskContext& context, SettingsWindowHooks& hooks);
 
@@ -105,14 +105,14 @@ public:
     bool video_tools_open() const { return video_tools_open_; }
     void open_video_tools_window() { video_tools_open_ = true; }
     // Opens the Settings window on the tab it showed last (File › "⚙ Settings…", the Library).
-    void open_settings_window() { settings_open_ = true; }
+    void open_settings_window() override { settings_open_ = true; }
     // Opens it on one tab.
-    void open_settings_window(SettingsTab tab) {
+    void open_settings_window(SettingsTab tab) override {
         settings_open_ = true;
         settings_tab_ = static_cast<std::uint8_t>(tab);
     }
     // A folder setting's field shows the stored path again (a change applied, or thrown away).
-    void show_stored_path(FolderKind kind, const std::string& path);
+    void show_stored_path(FolderKind kind, const std::string& path) override;
     // A credential the keyring answered with after the window drew shows in its field while the
     // field is still empty: saving it empty would delete it.
     void fill_empty_credential(std::optional<std::string> settings::AppSettings::*field, const std::string& value);
@@ -120,12 +120,12 @@ public:
     // the frame draws them.
     void settings_window_frame();
     // The Settings window while it is open.
-    void draw_settings_window();
+    void draw_settings_window() override;
     // The video tools download's answer, taken by the frame.
     void video_tools_results();
     // "Video tools needed": the download of ffmpeg for a video trim, sharing the Settings
     // window's download.
-    void video_tools_window();
+    void video_tools_window() override;
     // A path text field (home folder hidden under privacy); true when the operator left it
     // after an edit.
     bool path_field(const std::string& id, std::string& text);

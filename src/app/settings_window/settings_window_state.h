@@ -13,8 +13,6 @@
 
 namespace app {
 
-enum class SettingsTab : std::uint8_t { Basic, Advanced, Diagnostics, Midi };
-
 struct SettingsWindowState {
     PendingSettings pending;
     bool drawn = false;  // the window was drawn last frame: an opening copies the stored values

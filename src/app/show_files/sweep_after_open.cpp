@@ -9,7 +9,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
-#include "app/main_windows/folder_setting.h"
+#include "settings/folder_setting.h"
 #include "app/show_files/generated_files.h"
 #include "diagnostics/log.h"
 #include "show_format/show_list.h"

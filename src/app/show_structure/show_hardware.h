@@ -2,7 +2,7 @@
 // The cameras and microphones a loaded show's shots use, each looked up among this computer's
 // devices: the rows of the Show Structure window's Hardware tab, and the texts of their cells.
 #include "app/show/show_model.h"
-#include "app/show_structure/show_devices.h"
+#include "app/show/show_devices.h"
 
 #include <cstdint>
 #include <optional>

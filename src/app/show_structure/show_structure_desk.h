@@ -8,6 +8,7 @@
 //     structure.open_window(std::nullopt);  // the loaded show
 //     structure.draw_structure_window();
 #include "app/desk_context.h"
+#include "app/desk_hooks/show_structure_port.h"
 #include "app/onboarding/show_structure.h"
 
 #include <chrono>
@@ -45,16 +46,16 @@ public:
     virtual void use_device_for(const hardware::ShowDevice& device, const NamedDevice& chosen) = 0;
 };
 
-class ShowStructureDesk {
+class ShowStructureDesk : public ShowStructurePort {
 public:
     ShowStructureDesk(DeskContext& context, ShowModel& show, ShowStructureHooks& hooks)
         : context_(context), show_(show), hooks_(hooks) {}
 
     // The window, opened for the loaded show (none) or a saved show's file, and drawn by the
     // frame while it is open.
-    void open_window(std::optional<std::filesystem::path> saved_show);
+    void open_window(std::optional<std::filesystem::path> saved_show) override;
     const StructureWindow& window() const { return window_; }
-    void draw_structure_window();
+    void draw_structure_window() override;
     // The loaded show's overlay layers that hold no shot and lie outside the applied layout's
     // band, or repeat the name of an earlier overlay layer, highest row last.
     std::vector<std::size_t> stranded_overlay_layers() const;

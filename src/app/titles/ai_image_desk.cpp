@@ -4,7 +4,7 @@
 #include "app/titles/title_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/settings_window/settings_window_desk.h"
+#include "app/desk_hooks/settings_window_port.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/library/library_desk.h"

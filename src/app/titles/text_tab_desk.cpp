@@ -6,7 +6,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/bulk_media/bulk_media_desk.h"
+#include "app/desk_hooks/bulk_media_port.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/build/row_selection.h"
 #include "app/library/library_desk.h"

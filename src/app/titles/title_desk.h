@@ -33,11 +33,11 @@ struct BrowserProbeResult;
 
 namespace app {
 
-class BulkMediaDesk;
+class BulkMediaPort;
 class DeskContext;
 class ShowModel;
 class LibraryDesk;
-class SettingsWindowDesk;
+class SettingsWindowPort;
 class ShowFileDesk;
 class StagingDesk;
 class StagingObsPort;
@@ -77,8 +77,8 @@ public:
 
 class TitleDesk final : public SlideKeys {
 public:
-    TitleDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, LibraryDesk& library, BulkMediaDesk& bulk_media,
-              ShowFileDesk& show_files, SettingsWindowDesk& settings_window, std::unique_ptr<TitleHooks> hooks);
+    TitleDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, LibraryDesk& library, BulkMediaPort& bulk_media,
+              ShowFileDesk& show_files, SettingsWindowPort& settings_window, std::unique_ptr<TitleHooks> hooks);
     ~TitleDesk() override;
 
     // The Text, Slides and Style tabs' state (made at first use); none while never used.
@@ -185,9 +185,9 @@ private:
     ShowModel& show_;
     StagingDesk& staging_;
     LibraryDesk& library_;
-    BulkMediaDesk& bulk_media_;
+    BulkMediaPort& bulk_media_;
     ShowFileDesk& show_files_;
-    SettingsWindowDesk& settings_window_;
+    SettingsWindowPort& settings_window_;
     std::unique_ptr<TitleHooks> hooks_;
     std::shared_ptr<SlideTimers> slide_timers_;  // made at first use
     std::shared_ptr<TitleTabs> titles_;          // made at first use

@@ -7,6 +7,7 @@
 //     tools.tools_menu();  // inside the menu bar's "Tools" pop-up
 //     tools.carry_out_tools_requests();
 #include "app/desk_context.h"
+#include "app/desk_hooks/tools_port.h"
 #include "app/tools/tools_menu.h"
 
 #include <set>
@@ -40,7 +41,7 @@ public:
     virtual void disconnect_deck() = 0;
 };
 
-class ToolsDesk {
+class ToolsDesk : public ToolsPort {
 public:
     ToolsDesk(DeskContext& context, ToolsHooks& hooks) : context_(context), hooks_(hooks) {}
 
@@ -48,8 +49,8 @@ public:
     ToolsMenuFacts tools_menu_facts() const;
     // The menu's requests: none as the menu bar starts, raised while the menu is drawn and
     // carried out after the top bar.
-    void forget_tools_requests() { tools_asked_ = {}; }
-    void tools_menu();
+    void forget_tools_requests() override { tools_asked_ = {}; }
+    void tools_menu() override;
     void carry_out_tools_requests();
     void resync_all_shots();
 

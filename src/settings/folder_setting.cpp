@@ -1,4 +1,4 @@
-#include "app/main_windows/folder_setting.h"
+#include "settings/folder_setting.h"
 
 #include "base/unicode_text.h"
 #include "platform/paths.h"

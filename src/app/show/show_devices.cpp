@@ -1,4 +1,4 @@
-#include "app/show_structure/show_devices.h"
+#include "app/show/show_devices.h"
 
 #include <fmt/format.h>
 
