@@ -3,7 +3,7 @@
 #include "own_home.h"
 
 #include "app/show/show_model.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/silent_shot_obs.h"
 #include "app/staging/scene_items.h"
 #include "app/staging/take_plan.h"

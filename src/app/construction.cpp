@@ -20,7 +20,7 @@
 #include "app/desk_hooks/desk_hooks.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/going_live/outside_hosts.h"
-#include "app/going_live/stream_health_state.h"
+#include "app/desk_hooks/stream_health_state.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -43,7 +43,7 @@
 #include "app/build/rows_header_requests.h"
 #include "app/staging/desk_show_services.h"
 #include "app/staging/staging_desk.h"
-#include "app/staging/staging_obs_port.h"
+#include "app/desk_hooks/staging_obs_port.h"
 
 #include "obs/render_probe.h"
 #include "obs/shots/names.h"

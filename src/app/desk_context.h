@@ -7,7 +7,7 @@
 // never through the App's internals, so a desk's files include this header and the desks they
 // use, not the App's.
 #include "app/app_state.h"
-#include "app/onboarding/tour_marks.h"
+#include "app/ui/tour_marks.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include "app/tools/tools_desk.h"
 #include "app/audio/audio_desk.h"
 #include "app/library/media_library.h"
-#include "app/main_windows/folder_pick.h"
+#include "app/ui/folder_pick.h"
 #include "app/onboarding/onboarding.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/ptz_desk.h"

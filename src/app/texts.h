@@ -1,6 +1,6 @@
 #pragma once
 // The window's own texts, in one place: the tests and the guided tour compare them.
-#include "app/onboarding/platform_wording.h"
+#include "app/desk_hooks/platform_wording.h"
 
 namespace app::texts {
 

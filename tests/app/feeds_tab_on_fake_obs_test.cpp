@@ -3,7 +3,7 @@
 #include "app/feeds/feeds_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/feeds/feeds_state.h"
-#include "app/feeds/feeds_table.h"
+#include "app/ui/feeds_table.h"
 #include "app/show/show_model.h"
 #include "obs/obs_device_lists.h"
 #include "status_history.h"

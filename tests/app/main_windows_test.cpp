@@ -15,7 +15,7 @@
 #include "app/main_windows/preflight_chip.h"
 #include "app/main_windows/show_form.h"
 #include "app/onboarding/preflight_rules.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "app/ui/menu_bar_rules.h"
 #include "diagnostics/log.h"
 #include "platform/files.h"

@@ -4,7 +4,7 @@
 #include "app/onboarding/onboarding_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
-#include "app/going_live/stream_health_state.h"
+#include "app/desk_hooks/stream_health_state.h"
 #include "fakes.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "support/eventually.h"

@@ -1,7 +1,7 @@
 // The box editor over Build's Preview in the running App: a shot selected in Build brings its
 // box up over Preview, and Escape with no field taking keys drops the selection.
 #include "app/pictures/picture_desk.h"
-#include "app/pictures/picture_editors.h"
+#include "app/ui/picture_editors.h"
 #include "app/build/build_desk.h"
 #include "app/show/edited_copies.h"
 #include "fakes.h"

@@ -1,6 +1,6 @@
 // A saved show's preview in the Pre-show window, read from its file without opening it.
 #include "show_records/live/guest_layouts.h"
-#include "app/show_files/show_preview.h"
+#include "app/show/show_preview.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
 #include "support/temp_dir.h"

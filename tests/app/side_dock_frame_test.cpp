@@ -7,7 +7,7 @@
 #include "app/pictures/picture_desk.h"
 #include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "fakes.h"
 #include "headless.h"
 

@@ -6,9 +6,9 @@
 #include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
 #include "app/titles/title_desk.h"
-#include "app/pictures/properties_tabs.h"
+#include "app/ui/properties_tabs.h"
 #include "app/staging/staging_desk.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "fakes.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // The separate-file guard and the stream figures, by the tables of samples they are judged on.
-#include "app/going_live/stream_figures.h"
-#include "app/going_live/stream_watch.h"
+#include "app/desk_hooks/stream_figures.h"
+#include "app/desk_hooks/stream_watch.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -9,7 +9,7 @@
 #include "intake_rig.h"
 #include "status_history.h"
 
-#include "app/going_live/stream_health_state.h"
+#include "app/desk_hooks/stream_health_state.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/preflight_rules.h"
 #include "platform/files.h"

@@ -2,7 +2,7 @@
 // staging events and the Preview clear once the transition has ended; the transition's duration
 // box beside it; what an OBS that ended on air took with it, said under Start Stream and Start
 // Record (the status row beside the indicators is too narrow for it on a 1280-point window).
-#include "app/going_live/outputs_cut.h"
+#include "app/desk_hooks/outputs_cut.h"
 #include "app/build/build_desk.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show/edited_copies.h"

@@ -8,7 +8,7 @@
 #include "app/titles/title_desk.h"
 #include "app/show/show_model.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "fakes.h"
 #include "headless.h"
 #include "library/library_action.h"

@@ -10,7 +10,7 @@
 #include "app/titles/title_desk.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "app_on_obs.h"
 #include "support/eventually.h"
 #include "support/media_fixtures.h"

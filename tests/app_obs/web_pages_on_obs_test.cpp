@@ -7,7 +7,7 @@
 #include "app_on_obs.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
-#include "app/onboarding/show_structure.h"
+#include "app/show/show_structure.h"
 #include "obs/hosted_pages.h"
 #include "page_host/page_host.h"
 

@@ -4,7 +4,7 @@
 // again by itself, both monitors show OBS's pictures within 10 s of the new connection, and the
 // window's Start Stream and Start Record buttons go out again at the first click: the stream
 // reaches a new receiver, the recording goes into a file of its own and the one cut short stays.
-#include "app/going_live/outputs_cut.h"
+#include "app/desk_hooks/outputs_cut.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/monitors/monitor_feeds.h"

@@ -1,7 +1,7 @@
 // When Properties' edits are committed, on a fake clock: the words field commits at most every
 // 150 ms and its last keystroke 160 ms later without more input; other fields hold commits back
 // until they lose the focus; a held pointer commits once, on release; the flags say what changed.
-#include "app/build/edit_commits.h"
+#include "app/ui/edit_commits.h"
 
 #include <gtest/gtest.h>
 

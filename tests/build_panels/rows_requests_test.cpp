@@ -4,7 +4,7 @@
 #include "app/show/edited_copies.h"
 #include "app/build/build_scenario.h"
 #include "app/build/part_order.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "staging/scenario_fixture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "app/show/edited_copies.h"
 #include "app/build/saved_layouts.h"
 #include "app/show/group_building.h"
-#include "app/staging/stacking.h"
+#include "app/show/stacking.h"
 #include "settings/app_settings.h"
 #include "staging/fixture.h"
 

@@ -5,7 +5,7 @@
 // fader and stacked sound; a slide show's run in Preview, scrolling words and a capture's zoom.
 #include "app/build/properties_tab_bodies.h"
 #include "app/build/shot_source_rows.h"
-#include "app/titles/slide_timing.h"
+#include "app/show/slide_timing.h"
 #include "app/ui/placement_editor.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/properties_source_tab.h"

@@ -1,7 +1,7 @@
 // The Feeds table's rows and the type each feed is shown as, and the Feeds tab's rules that need
 // no window: which feed is shown, the list's width, the view, the first-seen times.
 #include "app/feeds/feeds_state.h"
-#include "app/feeds/feeds_table.h"
+#include "app/ui/feeds_table.h"
 
 #include <gtest/gtest.h>
 

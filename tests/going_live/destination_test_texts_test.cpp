@@ -1,5 +1,5 @@
 // The destination test's texts: each test stream's line, its outcome and the test card's clock.
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // stream health rows, and which page addresses may be opened.
 #include "app/going_live/destination_views.h"
 #include "app/going_live/stream_health_rows.h"
-#include "app/onboarding/open_link.h"
+#include "app/ui/open_link.h"
 #include "destinations/platforms.h"
 #include "platform/credentials.h"
 

@@ -1,8 +1,8 @@
 // The separate-file (ISO) plan: file names, the five largest cameras on Program, sources only
 // added while recording, the audio tracks of sounding inputs, and nothing after the files stopped.
-#include "app/going_live/iso_plan.h"
-#include "app/pictures/portrait_refresh.h"
-#include "app/staging/staging_state.h"
+#include "app/desk_hooks/iso_plan.h"
+#include "app/ui/portrait_refresh.h"
+#include "app/show/staging_state.h"
 #include "app/show/edited_copies.h"
 #include "app/show/show_model.h"
 #include "support/recording_shot_obs.h"

@@ -1,6 +1,6 @@
 // The status line's word on site output reports: each change said once, nothing while a fresh
 // output may still be connecting.
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "app/guests/guest_picture_fit.h"
 #include "app/guests/room_life.h"
 #include "app/guests/spotlight.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/staging_desk.h"
 #include "vdo_ninja/links.h"
 #include "../app/status_history.h"

@@ -7,7 +7,7 @@
 #include "support/eventually.h"
 #include "app/guests/guest_show_entries.h"
 #include "app/guests/room_life.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/staging_desk.h"
 #include "app/guests/guest_desk.h"
 

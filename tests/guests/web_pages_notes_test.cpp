@@ -2,7 +2,7 @@
 // nothing where OBS's browser source paints them, a calm note where Korvane's own windows do, a
 // warning carrying the verdict where they don't show or nothing can show them. The texts name
 // only what is true on Linux and controls the operator has: Open only once the room exists.
-#include "app/onboarding/web_pages_notes.h"
+#include "app/desk_hooks/web_pages_notes.h"
 #include "app/show/scroll_words.h"
 #include "obs/render_probe.h"
 

@@ -1,6 +1,6 @@
 // The permission rows and their buttons, the "Allow all…" queue, the answer read from the device
 // nodes' permissions, and the local-network check against an NDI runtime that behaves like the real one.
-#include "app/onboarding/open_link.h"
+#include "app/ui/open_link.h"
 #include "app/onboarding/permissions.h"
 #include "ndi/network_check.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
 // The set-up card's rows, case by case: OBS Studio, Companion Plugin and WebSocket server, and
 // when Korvane's own OBS is still to be installed.
-#include "app/onboarding/setup_rows.h"
+#include "app/ui/setup_rows.h"
 
 #include <gtest/gtest.h>
 

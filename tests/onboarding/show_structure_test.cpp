@@ -1,6 +1,6 @@
 // The open show's structure: names staged on Program and in Preview looked up in their own row,
 // the outputs cut to four, the fallbacks without a show or a guest layout.
-#include "app/onboarding/show_structure.h"
+#include "app/show/show_structure.h"
 #include "app/show/edited_copies.h"
 
 #include "app/show/show_model.h"

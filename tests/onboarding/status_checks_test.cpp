@@ -1,6 +1,6 @@
 // Quick Status: the rows the facts give, their edge cases as one table, and how a light row
 // splits its detail into a head, a note and a tooltip.
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tour's anchors: which ids are recorded, which rectangle wins, clipping and the scroll into
 // view, the lit click's margin and the ring's pulse.
-#include "app/onboarding/tour_anchors.h"
+#include "app/ui/tour_anchors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // sharing, sliding the kept window, keeping the frame's shape, the turn angle's snapping, where
 // the turn handle stands, and the mask's size and body drags. Movements that are not numbers
 // never reach the values.
-#include "app/pictures/box_editor_handles.h"
+#include "app/ui/box_editor_handles.h"
 
 #include <gtest/gtest.h>
 

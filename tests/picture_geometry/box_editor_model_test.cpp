@@ -1,7 +1,7 @@
 // The box editor's arithmetic: the picture area, moving (alone and as a group), sizing by the
 // corners with and without a kept shape, the mode check, selection by click and which area
 // takes the pointer.
-#include "app/pictures/box_editor_model.h"
+#include "app/ui/box_editor_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The picture crop editor's drags and Zoom slider, in source pixels.
-#include "app/pictures/crop_editor_model.h"
+#include "app/ui/crop_editor_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Mask outlines over a picture on screen, and the border line pulled inside them.
-#include "app/pictures/mask_outline.h"
+#include "app/ui/mask_outline.h"
 
 #include <gtest/gtest.h>
 

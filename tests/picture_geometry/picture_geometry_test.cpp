@@ -1,4 +1,4 @@
-#include "app/pictures/picture_geometry.h"
+#include "app/ui/picture_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tall picture's arithmetic: a moved box keeps its size inside the frame, a resized one
 // keeps its top-left corner and a minimum, a pan follows the pointer, and values that are not
 // numbers never leave the canvas.
-#include "app/pictures/portrait_edit.h"
+#include "app/ui/portrait_edit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The portrait picture plan from a tile stack: layers cut at their tile's box and the frame,
 // windows narrowed with them, inputs renamed for the scene side, the background first.
-#include "app/pictures/portrait_plan.h"
+#include "app/ui/portrait_plan.h"
 #include "obs/portrait_scenes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The Build picture the PiP editor opens: which boxes it holds, which is selected, what fills the
 // frame, the backdrop and the words over it, masks by kind, and the size asks (once per shot).
-#include "app/pictures/pip_editor.h"
+#include "app/ui/pip_editor.h"
 #include "app/show/edited_copies.h"
 #include "show_model/fixture.h"
 

@@ -1,5 +1,5 @@
 // What a prepared picture, or its failure, does to a shot or the draft.
-#include "app/pictures/picture_composer.h"
+#include "app/ui/picture_composer.h"
 #include "app/show/edited_copies.h"
 #include "app/show/image_crop.h"
 #include "app/ui/picture_texts.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Frames of one panel in the test program's single headless ImGui context, recorded.
 #include "app/harness/panel_runner.h"
-#include "app/pictures/picture_item.h"
+#include "app/ui/picture_item.h"
 #include "support/app_headless.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // Picture items made from a shot or layer, and the small picture widgets.
 #include "panel_frames.h"
 
-#include "app/pictures/picture_item.h"
+#include "app/ui/picture_item.h"
 #include "app/ui/picture_widgets.h"
 #include "ui/fonts.h"
 

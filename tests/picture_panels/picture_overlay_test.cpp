@@ -3,8 +3,8 @@
 // a box picked over Preview becomes the selection, and the boxes follow a shot picked elsewhere.
 #include "app/show/edited_copies.h"
 #include "app/harness/overlay_scenario.h"
-#include "app/pictures/picture_overlay.h"
-#include "app/staging/staging_state.h"
+#include "app/ui/picture_overlay.h"
+#include "app/show/staging_state.h"
 #include "show_model/fixture.h"
 #include "support/app_headless.h"
 

@@ -1,7 +1,7 @@
 // The PiP editor's write-back: nothing reaches a shot in the tab before Apply All; over the
 // Preview monitor a drag pushes its shot at most every 100 ms and everything is written once
 // on release; a title's box sizes its words.
-#include "app/pictures/pip_editor.h"
+#include "app/ui/pip_editor.h"
 #include "app/show/edited_copies.h"
 #include "show_model/fixture.h"
 

@@ -4,7 +4,7 @@
 // Cases name only the fields they are about; the rest keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-#include "app/cues/rundown_spec.h"
+#include "app/show/rundown_spec.h"
 #include "app/show/show_content.h"
 #include "platform/paths.h"
 #include "show_records/media_refs.h"

@@ -1,6 +1,6 @@
 // Gathering a show's media: copies into the show's own folder when it is saved under a new name,
 // library files pulled in when it opens, the shots whose files aren't there.
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 #include "support/temp_dir.h"
 
 #include "platform/files.h"

@@ -3,7 +3,7 @@
 // Preview through the on-air routing.
 #include "app/build/band_look_carry.h"
 #include "app/show/edited_copies.h"
-#include "app/build/edit_commits.h"
+#include "app/ui/edit_commits.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>

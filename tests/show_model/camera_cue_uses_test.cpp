@@ -3,7 +3,7 @@
 #include "fixture.h"
 #include "app/show/edited_copies.h"
 
-#include "app/feeds/part_camera_picker.h"
+#include "app/ui/part_camera_picker.h"
 #include "app/feeds/use_in_preview_menu.h"
 
 namespace show_model_test {

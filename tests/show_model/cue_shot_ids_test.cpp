@@ -3,7 +3,7 @@
 #include "fixture.h"
 #include "app/show/edited_copies.h"
 
-#include "app/cues/cue_shot_ids.h"
+#include "app/show/cue_shot_ids.h"
 #include "app/show/find_box.h"
 
 namespace show_model_test {

@@ -2,7 +2,7 @@
 // line under them, the hint for the chosen tile and the Live guests who get a button.
 #include "fixture.h"
 
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "app/feeds/feed_picker.h"
 #include "app/guests/guest_room_state.h"
 #include "settings/app_settings.h"

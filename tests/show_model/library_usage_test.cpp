@@ -4,7 +4,7 @@
 #include "fixture.h"
 #include "app/show/edited_copies.h"
 
-#include "app/library/library_usage.h"
+#include "app/show/library_usage.h"
 #include "app/library/media_library.h"
 
 #include <functional>

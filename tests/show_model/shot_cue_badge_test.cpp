@@ -6,7 +6,7 @@
 #include "app/show/edited_copies.h"
 
 #include "app/cues/rows_in_play.h"
-#include "app/cues/shot_cue_badge.h"
+#include "app/show/shot_cue_badge.h"
 
 namespace show_model_test {
 namespace {

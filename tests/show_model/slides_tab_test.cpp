@@ -1,7 +1,7 @@
 // The Slides tab's model: the pass and summary under the timing rules (a time that is not
 // finite counts 5 s, the rest is held to 1 … 600 s), the three end modes, the preview's place
 // after a move, a removal or a pick, whether edits go live, and the edit put on its shot.
-#include "app/titles/slide_editor.h"
+#include "app/ui/slide_editor.h"
 #include "app/show/edited_copies.h"
 #include "fixture.h"
 

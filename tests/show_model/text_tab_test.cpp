@@ -1,10 +1,10 @@
 // The Text tab's model and the Style tab's draft: opening a copy, the presets, Apply (a title
 // keeps the preview's line breaks, a scrolling text its own speed), words from a text file into
 // a title, a lower third or a draft, saving words as a new file, and the lower third's draft.
-#include "app/titles/style_draft.h"
+#include "app/ui/style_draft.h"
 #include "app/show/edited_copies.h"
 #include "app/titles/text_files.h"
-#include "app/titles/text_tab.h"
+#include "app/ui/text_tab.h"
 #include "app/ui/line_fitting.h"
 #include "app/ui/lower_third_hold.h"
 #include "fixture.h"

@@ -1,7 +1,7 @@
 // Staging, deleting, detaching and settling layout groups on the desk, and the PTZ placeholders
 // a TAKE takes out of the scenes.
 #include "app/show/edited_copies.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "fixture.h"
 
 #include <fmt/format.h>

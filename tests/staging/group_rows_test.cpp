@@ -1,5 +1,5 @@
 // A group's part taken out of Preview for now, with its name band, and put back.
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/show/edited_copies.h"
 #include "fixture.h"
 

@@ -1,7 +1,7 @@
 // The on-air banner: clocks of the stream and the recording, and when a replay save is free of
 // the shot before.
 #include "app/going_live/on_air_banner.h"
-#include "app/going_live/outputs_cut.h"
+#include "app/desk_hooks/outputs_cut.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // on air in grey (they stay up at the TAKE and Preview doesn't show them), unless boxes of the cue
 // still wait for a camera or a guest.
 #include "app/cues/cue_cards.h"
-#include "app/cues/planned_duration.h"
+#include "app/show/planned_duration.h"
 #include "app/ui/show_control_column.h"
 
 #include <gtest/gtest.h>

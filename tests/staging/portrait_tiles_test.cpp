@@ -4,7 +4,7 @@
 #include "fixture.h"
 #include "app/show/edited_copies.h"
 
-#include "app/pictures/portrait_tiles.h"
+#include "app/ui/portrait_tiles.h"
 #include "show_records/live/shot_names.h"
 
 #include <gtest/gtest.h>

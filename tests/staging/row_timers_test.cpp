@@ -3,7 +3,7 @@
 #include "fixture.h"
 #include "app/show/edited_copies.h"
 
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 
 #include <gtest/gtest.h>
 

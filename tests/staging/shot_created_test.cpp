@@ -1,7 +1,7 @@
 // OBS's answers about shots carried into the show: the items of a created shot and what waited
 // for them (staging again, a slot change's layout groups, a mask's source size), and the source
 // sizes OBS reports.
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/show/edited_copies.h"
 #include "fixture.h"
 

@@ -1,7 +1,7 @@
 #include "app/show/show_model.h"
 #include "app/show/edited_copies.h"
 #include "app/staging/scene_items.h"
-#include "app/staging/stacking.h"
+#include "app/show/stacking.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/staging/desk_show_services.h"
 #include "app/show/edited_copies.h"
 #include "app/staging/take_plan.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "fixture.h"
 #include "support/reported_transitions.h"
 

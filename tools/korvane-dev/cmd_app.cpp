@@ -24,7 +24,7 @@
 #include "app/monitors/monitor_windows.h"
 #include "app/onboarding/audio_self_test.h"
 #include "app/onboarding/onboarding.h"
-#include "app/onboarding/setup_rows.h"
+#include "app/ui/setup_rows.h"
 #include "app/show/show_model.h"
 #include "app/texts.h"
 #include "app/ui/widgets.h"

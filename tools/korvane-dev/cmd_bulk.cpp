@@ -11,7 +11,7 @@
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/harness/panel_runner.h"
 #include "app/library/library_desk.h"
-#include "app/library/library_usage.h"
+#include "app/show/library_usage.h"
 #include "app/library/media_library.h"
 #include "app/library/poster_shelf.h"
 #include "app/ui/texture_cache.h"

@@ -6,7 +6,7 @@
 #include "input_file.h"
 
 #include "app/onboarding/permissions.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "recording_settings/recording_summary.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "command.h"
 #include "geometry_args.h"
 
-#include "app/pictures/mask_outline.h"
+#include "app/ui/mask_outline.h"
 #include "show_records/crop_fit.h"
 
 #include <fmt/format.h>

@@ -8,7 +8,7 @@
 #include "input_file.h"
 #include "stats_replay.h"
 
-#include "app/going_live/stream_health_state.h"
+#include "app/desk_hooks/stream_health_state.h"
 #include "json/json.h"
 #include "settings/app_settings.h"
 #include "stream_health/assessment.h"

@@ -12,7 +12,7 @@
 #include "app/app.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/harness/panel_runner.h"
-#include "app/library/library_usage.h"
+#include "app/show/library_usage.h"
 #include "app/library/media_host.h"
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"

@@ -21,7 +21,7 @@
 #include "app/build/held_settings_hooks.h"
 #include "app/library/saved_file_rescan.h"
 #include "app/obs_connection/obs_report_texts.h"
-#include "app/pictures/portrait_tiles.h"
+#include "app/ui/portrait_tiles.h"
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves_on_obs.h"
 #include "app/ptz/recording_camera_moves_obs.h"

@@ -4,7 +4,7 @@
 #include "command.h"
 
 #include "app/show/show_content.h"
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 #include "platform/folder_moves.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"

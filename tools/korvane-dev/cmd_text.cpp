@@ -17,7 +17,7 @@
 #include "app/harness/hidden_gl_window.h"
 #include "app/library/library_desk.h"
 #include "app/show/show_model.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "app/ui/widgets.h"
 #include "json/json.h"
 #include "library/library_action.h"

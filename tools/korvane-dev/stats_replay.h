@@ -2,7 +2,7 @@
 // OBS statistics samples, one JSON object a line ("t" in seconds and OBS's GetStats keys, with the
 // stream output's "streamBytes", "streamDroppedFrames", "streamTotalFrames", "congestion" and
 // "recording" where wanted), fed through the App's statistics on a fake clock as one stream.
-#include "app/going_live/stream_health_state.h"
+#include "app/desk_hooks/stream_health_state.h"
 #include "base/result.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "panel_show.h"
 
 #include "app/build/draft_browse.h"
-#include "app/build/edit_commits.h"
+#include "app/ui/edit_commits.h"
 #include "app/harness/panel_runner.h"
 #include "app/ui/properties_source_tab.h"
 #include "app/ui/source_chooser.h"

@@ -4,7 +4,7 @@
 #include "ui_panels.h"
 
 #include "app/harness/panel_runner.h"
-#include "app/titles/slide_editor.h"
+#include "app/ui/slide_editor.h"
 #include "app/titles/slides_tab_panel.h"
 #include "app/ui/slideshow_sections.h"
 #include "geometry_args.h"

@@ -5,8 +5,8 @@
 
 #include "app/audio/audio_stack.h"
 #include "app/show/row_queries.h"
-#include "app/staging/audio_fades.h"
-#include "app/staging/stacking.h"
+#include "app/show/audio_fades.h"
+#include "app/show/stacking.h"
 #include "diagnostics/log.h"
 
 #include <fmt/format.h>

@@ -2,8 +2,8 @@
 // seconds, global and per-layer edits turned into OBS requests, and OBS's lists and failures.
 #include "app/audio/audio_desk.h"
 
-#include "app/staging/audio_fades.h"
-#include "app/staging/stacking.h"
+#include "app/show/audio_fades.h"
+#include "app/show/stacking.h"
 #include "app/show/row_queries.h"
 
 #include <algorithm>

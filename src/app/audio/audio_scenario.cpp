@@ -1,7 +1,7 @@
 #include "app/audio/audio_scenario.h"
 
-#include "app/staging/audio_fades.h"
-#include "app/staging/stacking.h"
+#include "app/show/audio_fades.h"
+#include "app/show/stacking.h"
 #include "app/show/row_queries.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "app/audio/bus_levels.h"
 
 #include "app/show/row_queries.h"
-#include "app/staging/audio_fades.h"
+#include "app/show/audio_fades.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "app/audio/audio_stack.h"
 #include "app/show/show_queries.h"
-#include "app/staging/audio_fades.h"
-#include "app/staging/stacking.h"
+#include "app/show/audio_fades.h"
+#include "app/show/stacking.h"
 #include "app/show/row_queries.h"
 
 #include <algorithm>

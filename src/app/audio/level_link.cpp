@@ -8,7 +8,7 @@
 #include "app/audio/set_level_runs.h"
 #include "app/audio/level_window.h"
 #include "app/audio/set_level.h"
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/show/row_queries.h"
 #include "show_records/live/shot_names.h"
 #include "app/show/show_model.h"

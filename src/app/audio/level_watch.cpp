@@ -5,7 +5,7 @@
 #include "app/show/show_model.h"
 
 #include "app/show/row_queries.h"
-#include "app/staging/audio_fades.h"
+#include "app/show/audio_fades.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "app/audio/sound_list.h"
 
 #include "app/show/row_queries.h"
-#include "app/staging/audio_fades.h"
-#include "app/staging/stacking.h"
+#include "app/show/audio_fades.h"
+#include "app/show/stacking.h"
 #include "guests/stage.h"
 
 #include <algorithm>

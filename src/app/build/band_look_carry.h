@@ -2,7 +2,7 @@
 // A name band's change of look passed on to the other name bands outlined with it ("Their
 // bands"): each look field the edit changed goes to them all, the fields it left alone keep each
 // band's own value, and the words are never copied.
-#include "app/build/edit_commits.h"
+#include "app/ui/edit_commits.h"
 #include "app/show/show_model.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "app/build/build_desk.h"
 #include "app/build/build_screen.h"
 #include "app/cues/cue_cards.h"
-#include "app/main_windows/folder_pick.h"
+#include "app/ui/folder_pick.h"
 #include "ptz/camera_id.h"
 #include "app/build/cue_build_panel.h"
 

@@ -9,7 +9,7 @@
 #include "app/build/rows_requests.h"
 #include "app/build/side_requests.h"
 #include "app/cues/rows_in_play.h"
-#include "app/onboarding/tour_anchors.h"
+#include "app/ui/tour_anchors.h"
 #include "app/show/show_model.h"
 #include "app/show/show_devices.h"
 #include "app/staging/staging_desk.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Which cue Build opens on entry: the operator's cue unless opening it would disturb what is on
 // air, then another free cue of the active rundown; and what the status line says about it.
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 
 #include <functional>
 #include <optional>

@@ -3,8 +3,8 @@
 // disturb what is on air.
 #include "app/desk_context.h"
 #include "app/obs_connection/obs_connection_desk.h"
-#include "app/obs_connection/obs_facts.h"
-#include "app/pictures/picture_editors.h"
+#include "app/desk_hooks/obs_facts.h"
+#include "app/ui/picture_editors.h"
 #include "app/controllers.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/cues/cue_desk.h"

@@ -3,7 +3,7 @@
 // properties, a picked Library file, the draft being prepared, the selected shot's Properties,
 // or nothing selected) and reports what the operator asked; the caller acts on the reports.
 #include "app/build/build_desk.h"
-#include "app/build/edit_commits.h"
+#include "app/ui/edit_commits.h"
 #include "app/build/file_view.h"
 #include "app/ui/guest_face.h"
 #include "app/ui/properties_panel.h"

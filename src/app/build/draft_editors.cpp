@@ -7,7 +7,7 @@
 #include "app/titles/title_desk.h"
 #include "app/build/build_area.h"
 #include "app/show/show_model.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "app/ui/source_chooser.h"
 #include "app/ui/widgets.h"
 

@@ -3,7 +3,7 @@
 #include "app/build/build_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/show/group_building.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "settings/layout_templates.h"
 
 #include <fmt/format.h>

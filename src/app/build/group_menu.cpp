@@ -1,7 +1,7 @@
 #include "app/build/group_menu.h"
 
 #include "show_records/live/guest_layouts.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 

@@ -3,7 +3,7 @@
 #include "app/build/rows_list.h"
 
 #include "app/build/group_menu.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/ui/painted.h"
 #include "app/ui/widgets.h"
 

@@ -22,8 +22,8 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include "app/titles/slide_editor.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/slide_editor.h"
+#include "app/ui/title_tabs.h"
 
 namespace app {
 

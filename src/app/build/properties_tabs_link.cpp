@@ -3,7 +3,7 @@
 
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/pictures/picture_editors.h"
+#include "app/ui/picture_editors.h"
 #include "settings/app_settings.h"
 #include "app/audio/audio_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -11,7 +11,7 @@
 #include "app/build/saved_layouts.h"
 #include "app/build/side_requests.h"
 #include "app/pictures/picture_desk.h"
-#include "app/pictures/tall_parts.h"
+#include "app/ui/tall_parts.h"
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"

@@ -7,7 +7,7 @@
 #include "app/desk_context.h"
 #include "app/show/box_content.h"
 #include "app/show/group_building.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 
 #include <fmt/format.h>
 

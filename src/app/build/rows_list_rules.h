@@ -4,7 +4,7 @@
 // pending pick. The panel draws from these every frame; nothing here walks more than the rows.
 #include "app/audio/bus_levels.h"
 #include "app/build/build_desk.h"
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "media/media_kind.h"
 #include "show_records/color.h"
 

@@ -3,7 +3,7 @@
 // draws; the frame carries them out right after the side areas (BuildDesk::carry_out_side), in a
 // fixed order, so a half-drawn panel never changes the show. An empty field asks nothing.
 #include "app/build/arrange_selection.h"
-#include "app/build/edit_commits.h"
+#include "app/ui/edit_commits.h"
 #include "app/build/rows_requests.h"
 #include "app/show/show_model.h"
 

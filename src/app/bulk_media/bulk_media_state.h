@@ -2,7 +2,7 @@
 // Bulk Media's state for the whole run: the window's own state (filter, sort, ticks and
 // selection survive closing it), whether it is open, its notice, the running import job and the
 // file picker of its "➕ Add files…".
-#include "app/main_windows/folder_pick.h"
+#include "app/ui/folder_pick.h"
 #include "base/channel.h"
 #include "bulk_media/bulk_import.h"
 #include "bulk_media/bulk_model.h"

@@ -1,7 +1,7 @@
 // The cue the operator works on, and the cameras that cues already hold: a camera shows in one
 // place per cue.
 #include "app/cues/cue_desk.h"
-#include "app/feeds/camera_cue_uses.h"
+#include "app/show/camera_cue_uses.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 #include "app/show/edited_copies.h"
 
 #include "app/cues/cue_labels.h"
-#include "app/cues/cue_shot_ids.h"
+#include "app/show/cue_shot_ids.h"
 #include "app/cues/rundown_names.h"
 #include "base/unicode_text.h"
 

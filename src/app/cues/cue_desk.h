@@ -10,7 +10,7 @@
 //     desk.take_pressed();
 #include "app/app_state.h"
 #include "app/cues/cue_undo.h"
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/guests/live_guests.h"
 #include "show_records/live/row_groups.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 
 #include <fmt/format.h>
 

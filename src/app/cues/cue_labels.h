@@ -1,9 +1,9 @@
 #pragma once
 // A cue in words: the list of what it picks (with whether each is on air) and its one-line
 // summary.
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_state.h"
+#include "app/show/staging_state.h"
 
 #include <string>
 #include <vector>

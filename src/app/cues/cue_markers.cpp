@@ -5,7 +5,7 @@
 
 #include "app/cues/cue_labels.h"
 #include "app/cues/rundown_names.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/preview_picks.h"
 
 #include <fmt/format.h>

@@ -2,9 +2,9 @@
 // to their presets while they are off air and the songs it lets run planned to fade after the
 // TAKE. Program is never touched.
 #include "app/cues/cue_desk.h"
-#include "app/cues/cue_shot_ids.h"
+#include "app/show/cue_shot_ids.h"
 
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "diagnostics/log.h"
 
 #include <fmt/format.h>

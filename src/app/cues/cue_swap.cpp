@@ -2,7 +2,7 @@
 // boxes traded, ready for the next TAKE; the next press puts it back as built.
 #include "app/cues/cue_desk.h"
 
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/swap_geometry.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 #include "app/show/edited_copies.h"
 #include "app/show/group_building.h"
 
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "base/unicode_text.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The one undo step of a cue: what the cue (and a layout group the same change rewrote) held
 // just before an operation overwrote it, and the Edit menu's item that puts it back.
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "show_records/live/layout_group.h"
 #include "show_records/live/layers.h"
 

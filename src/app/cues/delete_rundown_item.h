@@ -1,6 +1,6 @@
 #pragma once
 // The item a rundown's menu offers for deleting it with its cues. The deletion is the caller's.
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 // plain rows unless "Show all layers" is on), each chip's marks for Preview and Program, and what
 // a click on a chip opens or hides.
 #include "app/show/show_model.h"
-#include "app/staging/staging_state.h"
+#include "app/show/staging_state.h"
 
 #include <cstddef>
 #include <string>

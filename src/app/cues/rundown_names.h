@@ -1,7 +1,7 @@
 #pragma once
 // The names of rundowns and cues: older shows' rundown names shown in today's form, and the
 // next free "Rundown n" and "Cue n".
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 
 #include <string>
 #include <string_view>

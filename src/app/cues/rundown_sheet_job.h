@@ -4,7 +4,7 @@
 //
 //     sheets.start_rundown_sheet(path);   // the job is filled and the rundown sheet desk runs it
 //     const app::RundownSheetJob* job = sheets.rundown_sheet_job();
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "show_records/live/shot_id.h"
 #include "base/channel.h"
 #include "base/result.h"

@@ -1,6 +1,6 @@
 #include "app/cues/rundown_sheet_rows.h"
 
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/take_plan.h"
 #include "base/unicode_text.h"
 

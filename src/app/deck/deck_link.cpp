@@ -10,7 +10,7 @@
 #include "app/staging/staging_desk.h"
 #include "settings/app_settings.h"
 
-#include "app/cues/cue_shot_ids.h"
+#include "app/show/cue_shot_ids.h"
 #include "app/cues/transport_keys.h"
 #include "obs/obs_handle.h"
 #include "streamdeck/deck_controller.h"

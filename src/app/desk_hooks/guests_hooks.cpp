@@ -15,7 +15,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "ui/texture_host.h"
 #include "app/onboarding/onboarding.h"
-#include "app/pictures/portrait_tiles.h"
+#include "app/ui/portrait_tiles.h"
 #include "app/ui/texture_cache.h"
 
 app::GuestDesk& App::guest_desk() { return *guest_desk_; }

@@ -10,7 +10,7 @@
 #include "app/library/library_desk.h"
 #include "app/onboarding/tutorial_run.h"
 #include "app/staging/staging_desk.h"
-#include "app/titles/text_target.h"
+#include "app/ui/text_target.h"
 #include "app/settings_window/settings_window_desk.h"
 #include "app/show_files/show_file_desk.h"
 

@@ -11,16 +11,16 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/guests/guest_desk.h"
 
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
 #include "app/library/media_library.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/library/library_desk.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/onboarding/show_structure.h"
-#include "app/going_live/stream_health_state.h"
+#include "app/show/show_structure.h"
+#include "app/desk_hooks/stream_health_state.h"
 
 namespace app {
 

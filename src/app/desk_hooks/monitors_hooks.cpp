@@ -4,7 +4,7 @@
 #include "app/build/build_desk.h"
 #include "app/desk_hooks/desk_hooks.h"
 #include "app/monitors/monitor_desk.h"
-#include "app/pictures/portrait_edit.h"
+#include "app/ui/portrait_edit.h"
 #include "app/pictures/picture_desk.h"
 
 app::MonitorDesk& App::monitor_desk() { return *monitor_desk_; }

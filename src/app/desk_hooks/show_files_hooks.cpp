@@ -8,7 +8,7 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "app/library/media_library.h"
 #include "app/show_files/show_file_desk.h"
 #include "settings/settings_file.h"

@@ -1,6 +1,6 @@
 #include "app/feeds/feed_picker.h"
 
-#include "app/cues/cue_shot_ids.h"
+#include "app/show/cue_shot_ids.h"
 #include "app/guests/spotlight.h"
 
 #include <fmt/format.h>

@@ -9,10 +9,10 @@
 //     app::FeedsDesk feeds(context, show, cues, ptz, std::move(feeds_hooks));
 //     feeds.feeds_tab();
 #include "app/feeds/feeds_state.h"
-#include "app/feeds/ptz_chip.h"
+#include "app/ui/ptz_chip.h"
 #include "app/guests/live_guests.h"
 #include "app/show/show_model.h"
-#include "app/onboarding/tour_anchors.h"
+#include "app/ui/tour_anchors.h"
 #include "private_obs/input_kind_candidates.h"
 #include "ptz/camera_id.h"
 

@@ -3,9 +3,9 @@
 // feed was first listed, when the lists were last asked for, and the feed whose picture is
 // shown. Nothing here is saved.
 #include "app/feeds/feed_picker.h"
-#include "app/feeds/feeds_table.h"
-#include "app/feeds/ptz_chip.h"
-#include "app/guests/still_texture.h"
+#include "app/ui/feeds_table.h"
+#include "app/ui/ptz_chip.h"
+#include "app/ui/still_texture.h"
 #include "app/ptz/ptz_panel.h"
 #include "app/show/show_model.h"
 #include "ptz/ptz_thread.h"

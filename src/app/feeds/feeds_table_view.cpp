@@ -7,7 +7,7 @@
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/feeds/feeds_state.h"
-#include "app/feeds/feeds_table.h"
+#include "app/ui/feeds_table.h"
 #include "app/show/show_model.h"
 
 #include "app/ui/widgets.h"

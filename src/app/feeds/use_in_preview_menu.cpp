@@ -1,6 +1,6 @@
 #include "app/feeds/use_in_preview_menu.h"
 
-#include "app/feeds/camera_cue_uses.h"
+#include "app/show/camera_cue_uses.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>

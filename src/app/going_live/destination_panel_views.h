@@ -3,7 +3,7 @@
 // destination. They edit the destination's fields in place and record every other click as a
 // request; the desk applies the requests once the panel is drawn (destinations_panel.cpp).
 #include "app/going_live/destination_views.h"
-#include "app/onboarding/tour_anchors.h"
+#include "app/ui/tour_anchors.h"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 
 namespace app {
 

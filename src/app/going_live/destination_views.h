@@ -2,7 +2,7 @@
 // What Preflight's streaming destinations show, worked out without drawing: the platform colours,
 // a site's name and key cells, the tiles' texts, whether the other sites are unfolded, and the
 // summary line that says where Start Stream will go.
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 
 #include <cstdint>
 #include <map>

@@ -10,7 +10,7 @@
 
 #include "app/going_live/destination_panel_views.h"
 #include "app/keyring_jobs.h"
-#include "app/onboarding/open_link.h"
+#include "app/ui/open_link.h"
 #include "app/texts.h"
 #include "app/ui/widgets.h"
 #include "base/text_lines.h"

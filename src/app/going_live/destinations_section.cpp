@@ -5,7 +5,7 @@
 #include "settings/app_settings.h"
 
 #include "app/going_live/destination_views.h"
-#include "app/onboarding/platform_wording.h"
+#include "app/desk_hooks/platform_wording.h"
 #include "app/ui/framed_box.h"
 #include "app/ui/painted.h"
 #include "app/ui/value_widgets.h"

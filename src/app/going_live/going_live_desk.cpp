@@ -3,8 +3,8 @@
 
 #include "app/app_state.h"
 #include "app/desk_context.h"
-#include "app/going_live/iso_plan.h"
-#include "app/going_live/stream_health_state.h"
+#include "app/desk_hooks/iso_plan.h"
+#include "app/desk_hooks/stream_health_state.h"
 #include "app/keyring_jobs.h"
 
 namespace app {

@@ -9,9 +9,9 @@
 //     app::GoingLiveDesk live(context, show, staging, deck, show_files, main_windows, std::move(hooks));
 //     live.start_stream();
 //     live.going_live_upkeep();  // every frame
-#include "app/going_live/going_live.h"
-#include "app/going_live/stream_watch.h"
-#include "app/onboarding/tour_anchors.h"
+#include "app/desk_hooks/going_live.h"
+#include "app/desk_hooks/stream_watch.h"
+#include "app/ui/tour_anchors.h"
 #include "stream_health/machine_window.h"
 
 #include <nlohmann/json_fwd.hpp>

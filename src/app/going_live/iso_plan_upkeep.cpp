@@ -6,8 +6,8 @@
 #include "app/desk_context.h"
 #include "settings/app_settings.h"
 
-#include "app/going_live/iso_plan.h"
-#include "app/pictures/portrait_refresh.h"
+#include "app/desk_hooks/iso_plan.h"
+#include "app/ui/portrait_refresh.h"
 #include "app/staging/staging_desk.h"
 #include "app/show/show_model.h"
 #include "obs/iso_commands.h"

@@ -7,7 +7,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/going_live/on_air_banner.h"
-#include "app/going_live/outputs_cut.h"
+#include "app/desk_hooks/outputs_cut.h"
 #include "app/main_windows/main_windows.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding.h"

@@ -5,7 +5,7 @@
 #include "app/controllers.h"
 #include "app/cues/transport_keys.h"
 #include "app/desk_context.h"
-#include "app/going_live/outputs_cut.h"
+#include "app/desk_hooks/outputs_cut.h"
 #include "app/texts.h"
 #include "app/app_state.h"
 #include "app/ui/show_control_column.h"

@@ -1,7 +1,7 @@
 // What the status line says as the plugin reports on a site output: each change once (connected,
 // lost and trying again, connected again, not sending), and nothing while a fresh output may
 // still be connecting.
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 
 #include <fmt/format.h>
 

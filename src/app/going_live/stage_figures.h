@@ -1,7 +1,7 @@
 #pragma once
 // The stream's recent stage figures and the one quality figure made of them (0 to 100, 100
 // best): what the menu bar shows while OBS streams or records.
-#include "app/going_live/stream_watch.h"
+#include "app/desk_hooks/stream_watch.h"
 
 #include <deque>
 #include <optional>

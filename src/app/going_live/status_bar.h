@@ -2,7 +2,7 @@
 // The row of small indicators along the bottom of the main window: OBS and its load, guest
 // easing, separate files, MIDI, the plugin, the internet, the Stream Deck, memory and the
 // stacked audio sources. Every text is worked out afresh each frame from the readings.
-#include "app/going_live/stream_health_state.h"
+#include "app/desk_hooks/stream_health_state.h"
 #include "stream_health/stream_stats.h"
 
 #include <cstdint>

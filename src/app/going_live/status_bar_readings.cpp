@@ -7,7 +7,7 @@
 #include "app/desk_hooks/deck_port.h"
 #include "app/desk_context.h"
 #include "app/going_live/status_bar.h"
-#include "app/going_live/stream_health_state.h"
+#include "app/desk_hooks/stream_health_state.h"
 #include "app/staging/staging_desk.h"
 #include "settings/app_settings.h"
 

@@ -3,7 +3,7 @@
 // show's streams need, the two stream bitrates, and the table of the show's streams.
 #include "app/going_live/stream_health_rows.h"
 #include "app/going_live/upload_test.h"
-#include "app/onboarding/tour_anchors.h"
+#include "app/ui/tour_anchors.h"
 
 #include <cstdint>
 #include <optional>

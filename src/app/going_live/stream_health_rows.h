@@ -3,7 +3,7 @@
 // against the measured upload, and one row per site and shape selected for the show with how its
 // stream stands.
 #include "app/going_live/destination_views.h"
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_facts.h"
+#include "app/desk_hooks/obs_facts.h"
 
 #include "obs/iso_commands.h"
 #include "obs/obs_handle.h"

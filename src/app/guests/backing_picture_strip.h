@@ -1,7 +1,7 @@
 #pragma once
 // The strip of wide pictures a live name band can have behind its words: tiles in rows of two in
 // a scroll area, one click choosing a picture.
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_prepare.h"
 
 #include <imgui.h>
 

@@ -8,7 +8,7 @@
 #include "app/desk_context.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/guests/room_life.h"
-#include "app/pictures/portrait_tiles.h"
+#include "app/ui/portrait_tiles.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/row_queries.h"
 #include "app/staging/staging_desk.h"

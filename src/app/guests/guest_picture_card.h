@@ -2,7 +2,7 @@
 // A guest larger than their tile, shown while the pointer rests on a tile of the Live guests row
 // or a Spotlight seat: a 384 × 216 black box with the guest's picture fitted into it (or the
 // state in words), the title under it and an optional hint.
-#include "app/guests/still_texture.h"
+#include "app/ui/still_texture.h"
 
 #include <imgui.h>
 

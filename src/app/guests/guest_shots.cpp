@@ -8,9 +8,9 @@
 #include "app/guests/guest_page_pass.h"
 #include "app/show/band_picture.h"
 #include "app/show/show_model.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/staging_desk.h"
-#include "app/staging/staging_obs_port.h"
+#include "app/desk_hooks/staging_obs_port.h"
 
 #include "base/unicode_text.h"
 

@@ -5,7 +5,7 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/cues/shot_cue_badge.h"
+#include "app/show/shot_cue_badge.h"
 #include "app/show/show_model.h"
 
 #include "vdo_ninja/links.h"

@@ -1,7 +1,7 @@
 #include "app/guests/invite_desk.h"
 
 #include "app/library/safe_file_name.h"
-#include "app/onboarding/open_link.h"
+#include "app/ui/open_link.h"
 #include "base/unicode_text.h"
 #include "graphics/png_file.h"
 #include "platform/files.h"

@@ -3,7 +3,7 @@
 // a save dialog in flight, and the desktop outlets it hands links and pictures to (korvane-dev
 // swaps them for recorders).
 #include "app/guests/room_life.h"
-#include "app/main_windows/folder_pick.h"
+#include "app/ui/folder_pick.h"
 #include "base/result.h"
 
 #include <cstdint>

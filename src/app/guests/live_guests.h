@@ -4,7 +4,7 @@
 // Name comparisons are exact; a show with two "Live guests" rows uses the first.
 #include "app/guests/guest_room_state.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_state.h"
+#include "app/show/staging_state.h"
 #include "settings/app_settings.h"
 #include "vdo_ninja/links.h"
 

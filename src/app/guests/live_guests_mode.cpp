@@ -9,9 +9,9 @@
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/staging_desk.h"
-#include "app/pictures/picture_editors.h"
+#include "app/ui/picture_editors.h"
 #include "obs/guest_sources.h"
 #include "vdo_ninja/links.h"
 

@@ -8,7 +8,7 @@
 #include "app/guests/live_guests.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/staging_desk.h"
 
 #include "vdo_ninja/links.h"

@@ -7,7 +7,7 @@
 #include "app/guests/guest_ladder.h"
 #include "app/guests/room_pages.h"
 #include "app/guests/stage_editor.h"
-#include "app/guests/still_texture.h"
+#include "app/ui/still_texture.h"
 #include "show_records/live/shot_id.h"
 #include "app/status_line.h"
 #include "base/channel.h"

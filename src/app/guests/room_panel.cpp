@@ -11,7 +11,7 @@
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/onboarding/onboarding.h"
-#include "app/onboarding/web_pages_notes.h"
+#include "app/desk_hooks/web_pages_notes.h"
 
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"

@@ -9,7 +9,7 @@
 #include "app/guests/room_pages.h"
 
 #include "diagnostics/log.h"
-#include "app/onboarding/open_link.h"
+#include "app/ui/open_link.h"
 #include "vdo_ninja/app_browser.h"
 #include "vdo_ninja/guest_api.h"
 #include "vdo_ninja/links.h"

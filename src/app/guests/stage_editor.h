@@ -4,7 +4,7 @@
 // the height its controls took.
 #include "app/guests/stage_editor_rules.h"
 #include "app/guests/stage_name_images.h"
-#include "app/guests/still_texture.h"
+#include "app/ui/still_texture.h"
 #include "guests/stage_pointer.h"
 
 #include <filesystem>

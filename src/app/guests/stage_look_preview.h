@@ -3,7 +3,7 @@
 // the picture, the other one in the corner box cut to its mask, the two name bands, a hint while
 // no guest is in view, and under it the Library's banner-shaped pictures that can go behind the
 // names. The Live guest looks tab owns the state; this only draws and reports.
-#include "app/guests/still_texture.h"
+#include "app/ui/still_texture.h"
 #include "app/ui/banner_editors.h"
 #include "settings/stage_looks.h"
 

@@ -2,7 +2,7 @@
 // The name bands of the live stage previews: one band drawn in the stage's look at the size the
 // preview shows it, kept as a texture ("stage-name-{key}") under a key of everything that shapes
 // it, so a band asked for every frame is drawn once. The cache is emptied when it holds 25.
-#include "app/guests/still_texture.h"
+#include "app/ui/still_texture.h"
 #include "ui/texture_host.h"
 #include "graphics/banner.h"
 #include "settings/stage_looks.h"

@@ -3,7 +3,7 @@
 // Spotlight seats: the still in a 16:9 box, the outline of its air state, the name and the state
 // in words; and the large picture shown while the pointer rests on a tile.
 #include "app/guests/run_of_show.h"
-#include "app/guests/still_texture.h"
+#include "app/ui/still_texture.h"
 
 #include <imgui.h>
 

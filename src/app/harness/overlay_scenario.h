@@ -3,7 +3,7 @@
 // headless frames of its own, pointer clicks and keys replayed on it through the same overlay
 // the window draws, and Build's selection printed after each step.
 #include "app/harness/panel_runner.h"
-#include "app/pictures/picture_overlay.h"
+#include "app/ui/picture_overlay.h"
 #include "base/result.h"
 
 #include <nlohmann/json.hpp>

@@ -10,8 +10,8 @@
 //     library.library_upkeep();  // each frame
 #include "app/app_state.h"
 #include "app/desk_context.h"
-#include "app/onboarding/tour_anchors.h"
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/tour_anchors.h"
+#include "app/ui/picture_prepare.h"
 #include "show_records/live/shot_id.h"
 #include "library/library_action.h"
 #include "media/media_kind.h"

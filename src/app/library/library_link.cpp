@@ -20,7 +20,7 @@
 #include "app/show/group_building.h"
 #include "app/show/row_queries.h"
 #include "app/status_line.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "app/ui/labels.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/texture_cache.h"

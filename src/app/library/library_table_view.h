@@ -1,7 +1,7 @@
 #pragma once
 // The Library list drawn from the tab's state: the usage row, the table with its sortable headers
 // and one row per file of the view. What the user did comes back as actions and tab changes.
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_prepare.h"
 #include "library/library_action.h"
 #include "library/library_tab_state.h"
 

@@ -401,23 +401,4 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> MediaLibrary::image_file_
     return image_sizes_.emplace(path, picture_check::picture_size(path)).first->second;
 }
 
-std::uint64_t usage_fingerprint(const std::map<fs::path, library_table::Usage>& usage, const std::vector<std::string>* slides) {
-    siphash::Hasher13 hash;
-    hash.write_u64(usage.size());
-    for (const auto& [path, record] : usage) {
-        hash.write_text(path.string());
-        hash.write_u64(record.more);
-        hash.write_u8(record.cue_badge ? 1 : 0);
-        if (record.cue_badge) hash.write_text(*record.cue_badge);
-        hash.write_u8(record.state);
-        hash.write_text(record.shot_name);
-        hash.write_u64(record.row);
-    }
-    if (slides) {
-        hash.write_u64(slides->size());
-        for (const auto& slide : *slides) hash.write_text(slide);
-    }
-    return hash.finish();
-}
-
 }  // namespace app

@@ -3,7 +3,7 @@
 // folder and the Bulk Media folder each the last listing, the running listing, the name index
 // and the media information; the measuring pass of the show's folder; and the Library tab's own
 // state. Outcomes reach the status line through `status`.
-#include "app/library/library_usage.h"
+#include "app/show/library_usage.h"
 #include "base/channel.h"
 #include "library/library_tab_state.h"
 #include "library/listing.h"
@@ -182,9 +182,5 @@ private:
     void stop_measuring(MediaFolder& folder);
     Status status_;
 };
-
-// The usage fingerprint over the usage map and the slide list being edited.
-std::uint64_t usage_fingerprint(const std::map<std::filesystem::path, library_table::Usage>& usage,
-                                const std::vector<std::string>* slides);
 
 }  // namespace app

@@ -6,7 +6,7 @@
 
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"
-#include "app/pictures/pip_editor.h"
+#include "app/ui/pip_editor.h"
 #include "app/show/image_crop.h"
 #include "app/ui/crop_editor.h"
 #include "app/ui/image_decoding.h"

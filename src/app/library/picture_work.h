@@ -1,8 +1,8 @@
 #pragma once
 // The Picture tab's state on its desk: the picture staged for it, the shot it is meant for, and
 // the composer whose answers the frame hands back on the main thread.
-#include "app/pictures/picture_composer.h"
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_composer.h"
+#include "app/ui/picture_prepare.h"
 #include "app/show/show_model.h"
 
 #include <cstdint>

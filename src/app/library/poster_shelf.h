@@ -3,7 +3,7 @@
 // made a texture "library-{path}" when the frame receives it. A file whose poster couldn't be made
 // is tried again at the next request. Pictures are their own posters, from the texture cache.
 #include "ui/texture_host.h"
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_prepare.h"
 #include "base/channel.h"
 #include "library/still_pictures.h"
 #include "media/media_kind.h"

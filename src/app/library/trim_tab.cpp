@@ -7,7 +7,7 @@
 #include "app/library/media_library.h"
 #include "app/library/trim_bar.h"
 #include "app/library/trim_work.h"
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 #include "ui/texture_host.h"
 #include "app/show/live_frame_files.h"
 #include "app/ui/labels.h"

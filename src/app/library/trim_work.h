@@ -1,7 +1,7 @@
 #pragma once
 // The Trim tab's state on its desk: which shot it trims, the clip open in it with its preview (a
 // strip of frames for video, peaks for sound), and the channels its background jobs answer on.
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_prepare.h"
 #include "show_records/live/layers.h"
 #include "app/show/show_model.h"
 #include "base/channel.h"

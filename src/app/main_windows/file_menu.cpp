@@ -12,7 +12,7 @@
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/menu_items.h"
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 
 #include <imgui.h>
 

@@ -8,9 +8,9 @@
 #include "app/show_files/show_file_desk.h"
 
 #include "app/library/library_desk.h"
-#include "app/main_windows/folder_pick.h"
+#include "app/ui/folder_pick.h"
 #include "settings/folder_setting.h"
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/status_line.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"

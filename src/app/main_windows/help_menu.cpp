@@ -11,10 +11,10 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/settings_window_port.h"
 
-#include "app/going_live/stream_health_state.h"
+#include "app/desk_hooks/stream_health_state.h"
 #include "app/main_windows/menu_items.h"
 #include "app/not_available.h"
-#include "app/onboarding/open_link.h"
+#include "app/ui/open_link.h"
 #include "app/onboarding/update_checks.h"
 #include "web_services/telemetry_origin.h"
 #include "app/ui/labels.h"

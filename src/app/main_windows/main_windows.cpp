@@ -13,7 +13,7 @@
 
 #include "app/main_windows/menu_items.h"
 #include "app/main_windows/quick_start_window.h"
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/ui/widgets.h"
 #include "obs/shots/reconcile.h"
 

@@ -4,8 +4,8 @@
 // what they report after each one is drawn.
 #include "settings/folder_setting.h"
 #include "app/ui/menu_bar_rules.h"
-#include "app/onboarding/show_structure.h"
-#include "app/show_files/show_preview.h"
+#include "app/show/show_structure.h"
+#include "app/show/show_preview.h"
 #include "app/ui/show_dialogs.h"
 #include "show_format/show_calendar.h"
 #include "show_format/show_list.h"

@@ -1,7 +1,7 @@
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/desk_context.h"
-#include "app/main_windows/folder_pick.h"
+#include "app/ui/folder_pick.h"
 #include "app/main_windows/travel_pack_job.h"
 
 namespace app {

@@ -15,7 +15,7 @@
 #include "app/app_state.h"
 #include "settings/folder_setting.h"
 #include "app/main_windows/main_windows.h"
-#include "app/obs_connection/obs_facts.h"
+#include "app/desk_hooks/obs_facts.h"
 #include "show_records/live/shot_id.h"
 #include "show_format/show_list.h"
 

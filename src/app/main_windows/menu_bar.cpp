@@ -19,7 +19,7 @@
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/onboarding/preflight_rules.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "app/texts.h"
 #include "app/ui/menu_bar_rules.h"
 #include "app/ui/value_widgets.h"

@@ -5,7 +5,7 @@
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show_files/show_file_desk.h"
 
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/ui/combo_choice_lists.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"

@@ -1,7 +1,7 @@
 #include "app/main_windows/preshow_checks_box.h"
 
 #include "app/onboarding/onboarding_desk.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "app/ui/framed_box.h"
 #include "app/ui/widgets.h"
 #include "ui/colors.h"

@@ -3,7 +3,7 @@
 // opens or closes the box, the box with the rows (only the issues while it is closed), and the
 // levelling button while the sound isn't levelled.
 #include "app/main_windows/preflight_chip.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 
 #include <cstddef>
 #include <vector>

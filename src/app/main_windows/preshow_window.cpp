@@ -17,7 +17,7 @@
 #include "app/main_windows/preshow_checks_box.h"
 #include "app/main_windows/preshow_items.h"
 #include "app/main_windows/show_form.h"
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/not_available.h"
 #include "app/ui/labels.h"
 #include "app/ui/widgets.h"

@@ -11,7 +11,7 @@
 #include "app/show_files/show_file_desk.h"
 
 #include "app/main_windows/show_form.h"
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/widgets.h"

@@ -9,11 +9,11 @@
 #include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
 
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/desk_hooks/show_content_port.h"
-#include "app/staging/staging_obs_port.h"
+#include "app/desk_hooks/staging_obs_port.h"
 #include "app/status_line.h"
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 

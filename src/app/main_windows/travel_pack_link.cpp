@@ -10,9 +10,9 @@
 #include "settings/app_settings.h"
 #include "app/show_files/show_file_desk.h"
 
-#include "app/main_windows/folder_pick.h"
+#include "app/ui/folder_pick.h"
 #include "app/main_windows/travel_pack_job.h"
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/ui/widgets.h"
 #include "base/build_info.h"
 #include "base/unicode_text.h"

@@ -1,6 +1,6 @@
 #include "app/main_windows/updates_window.h"
 
-#include "app/onboarding/open_link.h"
+#include "app/ui/open_link.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 #include "base/build_info.h"

@@ -10,7 +10,7 @@
 //     monitors.draw_monitor_windows();        // every frame
 #include "app/monitors/bus_meters.h"
 #include "app/monitors/monitor_feeds.h"
-#include "app/pictures/portrait_plan.h"
+#include "app/ui/portrait_plan.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // How far a row's clip has played, as the monitor windows write it under their picture:
 // "{name}  {cursor} / {length}", for a video or a sound file OBS reports both times of.
-#include "app/obs_connection/media_reports.h"
+#include "app/desk_hooks/media_reports.h"
 #include "app/show/show_model.h"
 
 #include <cstdint>

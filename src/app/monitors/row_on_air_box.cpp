@@ -1,6 +1,6 @@
 #include "app/monitors/row_on_air_box.h"
 
-#include "app/pictures/tall_parts.h"
+#include "app/ui/tall_parts.h"
 #include "app/show/show_queries.h"
 #include "base/unicode_text.h"
 

@@ -9,7 +9,7 @@
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding_desk.h"
 
-#include "app/onboarding/setup_rows.h"
+#include "app/ui/setup_rows.h"
 
 #include "app/texts.h"
 #include "app/ui/widgets.h"

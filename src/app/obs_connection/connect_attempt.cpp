@@ -3,7 +3,7 @@
 #include "app/obs_connection/obs_connection_desk.h"
 
 #include "app/controllers.h"
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding.h"
 #include "app/show/show_model.h"

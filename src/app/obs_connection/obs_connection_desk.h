@@ -13,8 +13,8 @@
 //     desk.obs_watchdogs();
 #include "app/app_state.h"
 #include "app/obs_connection/connection_run.h"
-#include "app/obs_connection/media_reports.h"
-#include "app/obs_connection/obs_facts.h"
+#include "app/desk_hooks/media_reports.h"
+#include "app/desk_hooks/obs_facts.h"
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/obs_connection/obs_watch.h"
 #include "show_records/live/shot_id.h"

@@ -1,6 +1,6 @@
 #include "app/obs_connection/obs_report_texts.h"
 
-#include "app/onboarding/platform_wording.h"
+#include "app/desk_hooks/platform_wording.h"
 
 #include <fmt/format.h>
 

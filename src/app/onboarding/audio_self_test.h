@@ -3,7 +3,7 @@
 // of its state machine over what the frame read of OBS, the summary under the rows and the reason
 // a Preview level never came. The App (audio_self_test_link.cpp) reads the facts and carries out
 // what a step asks: staging the tone shot in Preview, or removing the test's layer.
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "show_records/live/shot_id.h"
 #include "app/status_line.h"
 

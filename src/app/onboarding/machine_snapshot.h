@@ -2,7 +2,7 @@
 // What Quick Status knows of this computer, read at most every 10 seconds so that the checks
 // themselves never touch a file: the free space of the startup disk and of the disk OBS records
 // to, OBS's renderer setting and whether ffmpeg and ffprobe can be run.
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 
 #include <chrono>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "app/onboarding/machine_snapshot_watch.h"
 #include "app/onboarding/media_access_watch.h"
 #include "app/onboarding/permissions.h"
-#include "app/onboarding/setup_rows.h"
+#include "app/ui/setup_rows.h"
 #include "base/channel.h"
 #include "obs/ui_event.h"
 #include "platform/machine_load.h"

@@ -10,7 +10,7 @@
 //     onboarding.preflight_window();
 //     onboarding.tour_frame();                 // after the Preflight window
 #include "app/going_live/upload_test.h"
-#include "app/onboarding/tour_marks.h"
+#include "app/ui/tour_marks.h"
 #include "app/onboarding/tour_state.h"
 #include "app/onboarding/tutorial_run.h"
 #include "base/uuid.h"

@@ -1,6 +1,6 @@
 #include "app/onboarding/permissions.h"
 
-#include "app/onboarding/platform_wording.h"
+#include "app/desk_hooks/platform_wording.h"
 
 #include <cerrno>
 #include <cstdlib>

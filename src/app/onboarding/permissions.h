@@ -3,7 +3,7 @@
 // asks nobody: the camera is allowed when this user may read and write a video device node (the
 // node is never opened), the microphone when the sound server's socket can be reached, and the
 // local network when Korvane's own NDI test feed is seen. The rows are Quick Status rows, recognised by their titles.
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 
 #include <filesystem>
 #include <optional>

@@ -6,8 +6,8 @@
 #include "app/controllers.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/going_live/stream_watch.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/stream_watch.h"
+#include "app/desk_hooks/status_checks.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 

@@ -2,7 +2,7 @@
 // The Preflight window's rules that need no drawing: the header card's verdict, the permission
 // rows split off the Quick Status list (and merged when all are allowed), and the tab buttons.
 #include "app/onboarding/onboarding.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "app/ui/menu_bar_rules.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The Preflight Video tab's grid: "Canvas:", "Output:" and "FPS:", each a combo box of its own,
 // and the "Custom…" fields, each held to its range.
-#include "app/obs_connection/obs_facts.h"
+#include "app/desk_hooks/obs_facts.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 // What the Preflight's Video tab reads of OBS's video and offers to change, without drawing: the
 // line over the tab ("{}×{} base ({}) · {}×{} output ({}) · {} fps"), the canvas and frame-rate
 // choices of its grid (the output sizes are app/ui/combo_choice_lists.h's), and the note on the outputs running on OBS's video.
-#include "app/obs_connection/obs_facts.h"
+#include "app/desk_hooks/obs_facts.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "app/controllers.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/obs_connection/obs_facts.h"
+#include "app/desk_hooks/obs_facts.h"
 #include "app/onboarding/onboarding.h"
 #include "app/show_files/show_file_desk.h"
 

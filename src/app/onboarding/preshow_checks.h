@@ -3,8 +3,8 @@
 // microphones plugged in, are its sounds levelled, does what is on air and in Preview reach the
 // stream, do its guest layers fit its layout, and is its guest room up. Read only, rebuilt on
 // every call from the show and a few facts the App holds.
-#include "app/onboarding/status_checks.h"
-#include "app/show_files/media_gathering.h"
+#include "app/desk_hooks/status_checks.h"
+#include "app/show/media_gathering.h"
 
 #include <chrono>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding.h"
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/guests/guest_desk.h"
 

@@ -2,7 +2,7 @@
 // The set-up card's row: a 22-point icon cell, then the name in strong text over the detail in
 // the small style, coloured for warnings and failures; its buttons go under it, indented to the
 // text.
-#include "app/onboarding/setup_rows.h"
+#include "app/ui/setup_rows.h"
 
 #include <optional>
 #include <string>

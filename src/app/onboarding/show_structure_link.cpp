@@ -6,7 +6,7 @@
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/onboarding/show_structure.h"
+#include "app/show/show_structure.h"
 
 app::ShowStructure app::OnboardingDesk::loaded_show_structure() const {
     auto& obs_view = hooks_.obs_view();

@@ -3,7 +3,7 @@
 // was lit, the tally a step waits on, the show as each step began (for Back) with the actions
 // that stage it again, the step's cue and voice and, in a tutorial recording, what was written
 // of the step.
-#include "app/onboarding/tour_anchors.h"
+#include "app/ui/tour_anchors.h"
 #include "app/onboarding/tour_tally.h"
 #include "app/onboarding/tour_voice.h"
 #include "show_records/tour.h"

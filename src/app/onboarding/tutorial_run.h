@@ -2,7 +2,7 @@
 // A tutorial run: the program started with KORVANE_TUTORIAL naming a folder is driven from outside
 // through marker files in the folder's "out" ("rec.started", "drop.hover", "drop.now") and writes
 // what happens, one JSON object a line, to "out/events.jsonl" for the video editor.
-#include "app/onboarding/tour_anchors.h"
+#include "app/ui/tour_anchors.h"
 
 #include <nlohmann/json.hpp>
 

@@ -10,7 +10,7 @@
 
 #include "app/main_windows/menu_items.h"
 #include "app/main_windows/updates_window.h"
-#include "app/onboarding/open_link.h"
+#include "app/ui/open_link.h"
 #include "app/onboarding/update_checks.h"
 #include "app/ui/widgets.h"
 #include "base/build_info.h"

@@ -3,7 +3,7 @@
 #include "app/pictures/picture_desk.h"
 
 #include "app/desk_context.h"
-#include "app/pictures/tall_parts.h"
+#include "app/ui/tall_parts.h"
 #include "app/show/show_model.h"
 #include "app/ui/mask_controls.h"
 #include "app/ui/pip_tab.h"

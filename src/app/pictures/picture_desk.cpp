@@ -2,8 +2,8 @@
 #include "app/pictures/picture_desk.h"
 
 #include "app/desk_context.h"
-#include "app/pictures/portrait_refresh.h"
-#include "app/pictures/portrait_tiles.h"
+#include "app/ui/portrait_refresh.h"
+#include "app/ui/portrait_tiles.h"
 #include "app/pictures/tile_textures.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"

@@ -10,8 +10,8 @@
 //     pictures.portrait_upkeep();        // every frame
 //     pictures.draw_picture_editors();   // the side panel
 #include "app/app_state.h"
-#include "app/pictures/picture_editors.h"
-#include "app/pictures/portrait_plan.h"
+#include "app/ui/picture_editors.h"
+#include "app/ui/portrait_plan.h"
 #include "app/pictures/side_dock.h"
 #include "app/ui/column_widths.h"
 

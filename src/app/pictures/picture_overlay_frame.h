@@ -2,7 +2,7 @@
 // The box editor over Build's Preview picture, one frame of it: the boxes of what Build works
 // on follow Build's selection, a click beside every box or Escape drops the selection, and a box
 // picked over Preview becomes Build's selection.
-#include "app/pictures/picture_overlay.h"
+#include "app/ui/picture_overlay.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 #include "app/build/rows_requests.h"
 #include "app/desk_context.h"
 #include "app/pictures/picture_overlay_frame.h"
-#include "app/pictures/pip_editor.h"
+#include "app/ui/pip_editor.h"
 #include "app/pictures/tile_textures.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A tall-picture edit applied to the shots and layout-group parts it names: a place of their
 // own (or back to the standard place), how their empty space is filled, and their picture's pan.
-#include "app/pictures/portrait_edit.h"
+#include "app/ui/portrait_edit.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 

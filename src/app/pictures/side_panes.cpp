@@ -11,7 +11,7 @@
 #include "app/feeds/feeds_desk.h"
 #include "app/guests/guest_desk.h"
 #include "app/library/library_desk.h"
-#include "app/pictures/portrait_edit.h"
+#include "app/ui/portrait_edit.h"
 #include "app/show/edited_copies.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"

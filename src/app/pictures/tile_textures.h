@@ -2,10 +2,10 @@
 // The tall picture's tiles as the portrait editor and the 9:16 monitor paint them: every layer's
 // still made a GUI texture, kept per input while something draws it and renewed when a newer
 // still of that input arrives.
-#include "app/guests/still_texture.h"
+#include "app/ui/still_texture.h"
 #include "ui/texture_host.h"
-#include "app/pictures/portrait_edit.h"
-#include "app/pictures/portrait_tiles.h"
+#include "app/ui/portrait_edit.h"
+#include "app/ui/portrait_tiles.h"
 #include "app/show/shot_pictures.h"
 
 #include <map>

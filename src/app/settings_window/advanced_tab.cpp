@@ -1,12 +1,13 @@
 // The Settings window's Advanced tab: Korvane's own OBS with its install button, the ffmpeg
 // override, the image model and token, the Korvane mark picture, the browser of the room pages and the NDI notice.
+#include "app/controllers.h"
 #include "app/settings_window/settings_window_desk.h"
 
 #include "app/desk_context.h"
 
 #include "app/onboarding/onboarding.h"
-#include "app/onboarding/open_link.h"
-#include "app/onboarding/setup_rows.h"
+#include "app/ui/open_link.h"
+#include "app/ui/setup_rows.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/ui/pick_lists.h"
 #include "app/ui/value_widgets.h"

@@ -7,7 +7,7 @@
 
 #include "app/audio/audio_desk.h"
 #include "app/monitors/monitor_feeds.h"
-#include "app/obs_connection/obs_facts.h"
+#include "app/desk_hooks/obs_facts.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/settings_window/video_tools.h"
 #include "app/ui/pick_lists.h"

@@ -5,8 +5,8 @@
 
 #include "app/desk_context.h"
 
-#include "app/main_windows/window_frame.h"
-#include "app/onboarding/open_link.h"
+#include "app/ui/window_frame.h"
+#include "app/ui/open_link.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/settings_window/video_tools.h"
 #include "app/settings_window/video_tools_prompt.h"

@@ -4,8 +4,8 @@
 // pinned, making a group from the current picture, saving what Preview holds into the pinned
 // group, and giving the pinned group its own copy of a shot.
 #include "app/show/show_model.h"
-#include "app/staging/group_staging.h"
-#include "app/staging/staging_state.h"
+#include "app/show/group_staging.h"
+#include "app/show/staging_state.h"
 
 #include <cstddef>
 #include <cstdint>

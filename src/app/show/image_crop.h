@@ -2,8 +2,8 @@
 // What a prepared picture does to its shot: the shot shows the written file (remembering the
 // file it came from and the region), or, when the picture could not be made, keeps its file with
 // the region as OBS's crop, so a shot is never left without a picture.
-#include "app/pictures/picture_composer.h"
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_composer.h"
+#include "app/ui/picture_prepare.h"
 #include "app/show/show_model.h"
 
 #include <optional>

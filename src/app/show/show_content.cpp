@@ -1,6 +1,6 @@
 #include "app/show/show_content.h"
 
-#include "app/cues/rundown_spec.h"
+#include "app/show/rundown_spec.h"
 #include "platform/paths.h"
 #include "show_records/media_refs.h"
 

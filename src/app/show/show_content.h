@@ -3,7 +3,7 @@
 // opening turns a document back into live rows, shots, layout groups and rundowns, resolving
 // every position and giving groups, rundowns and cues new identifiers. Neither ever fails: what
 // names nothing is left out on save and dropped on open.
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "show_records/live/layers.h"
 #include "show_records/live/layout_group.h"
 #include "base/uuid.h"

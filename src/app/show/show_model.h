@@ -7,7 +7,7 @@
 // application object forwards to them). The staging and TAKE code owns some neighbouring work
 // (pushing the scenes, monitoring, detaching rows from groups, staging): the model asks for it
 // through ShowServices, whose defaults do nothing.
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "app/not_available.h"
 #include "show_records/live/guest_layouts.h"
 #include "show_records/live/layers.h"

@@ -1,7 +1,7 @@
 #include "app/show_content/show_content_desk.h"
 
 #include "app/desk_context.h"
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/show/box_content.h"
 #include "app/show/edited_copies.h"
 #include "app/show/show_model.h"

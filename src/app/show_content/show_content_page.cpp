@@ -1,6 +1,6 @@
 #include "app/show_content/show_content_page.h"
 
-#include "app/pictures/properties_tabs.h"
+#include "app/ui/properties_tabs.h"
 #include "app/show/layout_widgets.h"
 #include "app/ui/widgets.h"
 

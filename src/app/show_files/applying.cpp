@@ -1,14 +1,14 @@
 // A show document made the live show: rows, shots, layout groups, rundowns, destinations and
 // layout, the tidy-up of shots nothing uses (with a time-stamped backup of the file first), the
 // shots made again in OBS, and the tidied show written back into its file.
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 #include "app/main_windows/main_windows.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show/show_model.h"
 #include "app/show_files/show_file_desk.h"
 
 #include "app/show/show_content.h"
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 #include "app/show_files/media_names_carry.h"
 #include "app/show_files/show_backup.h"
 #include "app/show_files/show_tidying.h"

@@ -4,7 +4,7 @@
 // written and compared) only when the live show no longer equals that copy or the saved text was
 // replaced. A show edited back to its saved form so still counts as unchanged. The show's rows,
 // groups and cues are compared with the copy only when the model's revision moved since.
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "show_records/live/layers.h"
 #include "show_records/live/layout_group.h"
 #include "base/uuid.h"

@@ -4,7 +4,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 #include "app/show_files/media_names_carry.h"
 #include "base/unicode_text.h"
 

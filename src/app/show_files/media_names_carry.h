@@ -1,7 +1,7 @@
 #pragma once
 // The display names the operator gave media files follow the files when a show's media are
 // copied into another folder: the copy is listed under the same name as the file it came from.
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 
 #include <filesystem>
 #include <optional>

@@ -2,7 +2,7 @@
 // read, the live show emptied and the show's content applied.
 #include "app/audio/channels.h"
 #include "app/controllers.h"
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 #include "app/main_windows/main_windows.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show_files/show_file_desk.h"
@@ -10,7 +10,7 @@
 #include "app/keyring_jobs.h"
 #include "app/show/show_model.h"
 
-#include "app/onboarding/status_checks.h"
+#include "app/desk_hooks/status_checks.h"
 #include "app/show/show_content.h"
 #include "app/show_files/room_password.h"
 #include "app/staging/staging_desk.h"

@@ -3,7 +3,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/controllers.h"
 
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 #include "app/show/show_model.h"
 
 #include "diagnostics/crash_reports.h"

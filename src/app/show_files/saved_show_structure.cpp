@@ -1,7 +1,7 @@
 #include "app/show_files/saved_show_structure.h"
 
 #include "show_records/live/row_groups.h"
-#include "app/show_files/show_preview.h"
+#include "app/show/show_preview.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
 

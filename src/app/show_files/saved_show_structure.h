@@ -2,7 +2,7 @@
 // A saved show's structure, read from its file without opening it: the same lines as its
 // preview, and its layers with their shots. A file that cannot be read gives the reason as the
 // note and no layers.
-#include "app/onboarding/show_structure.h"
+#include "app/show/show_structure.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // atomic writer, and the as-saved snapshots against which unsaved changes are told.
 #include "app/show_files/show_file_desk.h"
 
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 #include "app/show/show_model.h"
 
 #include "app/show/show_content.h"

@@ -11,7 +11,7 @@
 //     files.open_show_checked(path);
 //     if (files.show_has_unsaved_changes()) files.save_show();
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_facts.h"
+#include "app/desk_hooks/obs_facts.h"
 #include "app/going_live/obs_outputs.h"
 #include "app/show_files/show_file_state.h"
 #include "base/result.h"

@@ -4,7 +4,7 @@
 // recovery snapshot of interrupted work. All of it belongs to the main thread.
 #include "app/show_files/content_check.h"
 #include "app/show_files/generated_sweeper.h"
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 #include "app/show_files/recovery_snapshot.h"
 #include "app/show_files/recovery_writer.h"
 #include "app/status_line.h"

@@ -3,6 +3,7 @@
 // the Shows folder, and only when it is a usable show name.
 #include "app/main_windows/main_windows.h"
 #include "app/main_windows/main_windows_desk.h"
+#include "app/controllers.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 

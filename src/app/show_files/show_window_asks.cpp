@@ -5,7 +5,7 @@
 
 #include "app/main_windows/preshow_items.h"
 #include "app/show/show_model.h"
-#include "app/show_files/media_gathering.h"
+#include "app/show/media_gathering.h"
 
 namespace app {
 

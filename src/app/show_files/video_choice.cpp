@@ -2,7 +2,7 @@
 // to be running on OBS's video, which a change of it must wait for.
 #include "app/show_files/show_file_desk.h"
 
-#include "app/going_live/going_live.h"
+#include "app/desk_hooks/going_live.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "app/show_structure/show_hardware.h"
 
-#include "app/cues/cue_shot_ids.h"
+#include "app/show/cue_shot_ids.h"
 
 #include <fmt/format.h>
 

@@ -9,7 +9,7 @@
 //     structure.draw_structure_window();
 #include "app/desk_context.h"
 #include "app/desk_hooks/show_structure_port.h"
-#include "app/onboarding/show_structure.h"
+#include "app/show/show_structure.h"
 
 #include <chrono>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // with what each has on Program and in Preview, the overlays under the people's layers, the two
 // show scenes and the outputs, joined by arrows from top to bottom. A layer holding several shots
 // opens to list them.
-#include "app/onboarding/show_structure.h"
+#include "app/show/show_structure.h"
 
 #include <imgui.h>
 

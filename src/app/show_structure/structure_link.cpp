@@ -4,7 +4,7 @@
 #include "app/controllers.h"
 #include "app/show_structure/show_structure_desk.h"
 
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "show_records/live/row_groups.h"
 #include "app/show/show_model.h"
 #include "app/show_files/saved_show_structure.h"

@@ -2,7 +2,7 @@
 // The Show Structure window's body: the "🗺 Layers" tab with the chart, its legend and notes, and
 // the "🔌 Hardware" tab with the loaded show's cameras and microphones against this computer's.
 // It changes nothing itself: what the operator asks for comes back in the requests.
-#include "app/onboarding/show_structure.h"
+#include "app/show/show_structure.h"
 #include "app/show_structure/show_hardware.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // After a TAKE: clearing Preview once the transition has ended, removing the shots that on-air
 // edits released, and the events that carry OBS's answers back into the stagings.
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/show/edited_copies.h"
-#include "app/staging/stacking.h"
+#include "app/show/stacking.h"
 #include "app/staging/staging_desk.h"
 #include "app/staging/visibility_adoption.h"
 #include "obs/scene_plan.h"

@@ -1,9 +1,9 @@
 // Audio levels and fades: the level each staged shot gets in OBS, the bus levels applied to the
 // shots on Program and in Preview, the song fades a TAKE or a play key starts, the background
 // level's glide, and the frame's fade step. Every fade line of the log begins with "[fade] ".
-#include "app/staging/audio_fades.h"
+#include "app/show/audio_fades.h"
 #include "app/show/row_queries.h"
-#include "app/staging/stacking.h"
+#include "app/show/stacking.h"
 #include "app/staging/staging_desk.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 // Clearing rows back to standby: a row, a song row, every row at once. Nothing is deleted; only
 // the stagings change, and Program goes dark through a row TAKE, never by hiding its items.
-#include "app/staging/audio_fades.h"
+#include "app/show/audio_fades.h"
 #include "app/staging/staging_desk.h"
 #include "app/show/row_queries.h"
 

@@ -1,6 +1,6 @@
 // A group's parts taken out of Preview for now and put back, and a group re-staged with the
 // audio and badge rows as they are on air.
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/staging_desk.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "show_records/live/guest_layouts.h"
 #include "app/show/edited_copies.h"
 #include "show_records/live/row_groups.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 #include "app/staging/staging_desk.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 // Staging a cue's picks, the badge key and the warning about rows that stack several sounds.
 #include "app/show/row_queries.h"
-#include "app/staging/group_staging.h"
-#include "app/staging/stacking.h"
+#include "app/show/group_staging.h"
+#include "app/show/stacking.h"
 #include "app/staging/staging_desk.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // that follows what is on air.
 #include "app/show/row_queries.h"
 #include "app/show/edited_copies.h"
-#include "app/staging/group_staging.h"
-#include "app/staging/stacking.h"
+#include "app/show/group_staging.h"
+#include "app/show/stacking.h"
 #include "app/staging/staging_desk.h"
 
 #include <algorithm>

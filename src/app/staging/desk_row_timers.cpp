@@ -5,7 +5,7 @@
 
 #include "app/show/mask_pictures.h"
 #include "app/show/row_queries.h"
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 
 #include <fmt/format.h>
 

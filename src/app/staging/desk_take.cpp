@@ -1,8 +1,8 @@
 // The TAKE: the press and its guards, the TAKE of the whole picture and of chosen rows.
 #include "app/staging/empty_box_take.h"
 #include "app/show/edited_copies.h"
-#include "app/staging/group_staging.h"
-#include "app/staging/stacking.h"
+#include "app/show/group_staging.h"
+#include "app/show/stacking.h"
 #include "app/staging/staging_desk.h"
 
 #include <fmt/format.h>

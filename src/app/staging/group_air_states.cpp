@@ -1,6 +1,6 @@
 #include "app/staging/group_air_states.h"
 
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 // Which layout groups are on Program, in Preview, pinned or edited for air, and the pick Preview
 // shows on each row: worked out once per frame for the panels that mark groups and cues.
 #include "app/show/show_model.h"
-#include "app/staging/staging_state.h"
+#include "app/show/staging_state.h"
 
 #include <optional>
 #include <vector>

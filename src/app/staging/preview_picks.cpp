@@ -1,7 +1,7 @@
 #include "app/staging/preview_picks.h"
 
-#include "app/staging/group_staging.h"
-#include "app/staging/stacking.h"
+#include "app/show/group_staging.h"
+#include "app/show/stacking.h"
 #include "app/staging/take_plan.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // The picks that describe what Preview shows (groups first, then single shots), used to save a
 // cue from Preview and to measure Build's changes to a cue; and the songs that earlier cues of
 // a rundown keep playing into a cue.
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_state.h"
+#include "app/show/staging_state.h"
 
 #include <optional>
 #include <utility>

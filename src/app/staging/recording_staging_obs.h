@@ -8,7 +8,7 @@
 // - each show scene keeps its items in order with their visibility; a restack moves only the
 //   items out of order, as OBS's command layer does, and records each "SetSceneItemIndex";
 // - the TAKE job flips the program side and reports TakeDone on the event channel.
-#include "app/staging/staging_obs_port.h"
+#include "app/desk_hooks/staging_obs_port.h"
 #include "obs/ui_event.h"
 
 #include <functional>

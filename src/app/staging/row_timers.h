@@ -3,7 +3,7 @@
 // with a hide time fades out once it has been staged that long (Preview and Program apart), and
 // a row of layout groups moves on to its next group after its dwell time.
 #include "show_records/live/shot_id.h"
-#include "app/staging/staging_state.h"
+#include "app/show/staging_state.h"
 
 #include <cstddef>
 #include <map>

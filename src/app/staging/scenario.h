@@ -10,8 +10,8 @@
 //      "steps": [{"stage": [0, 1]}, {"take": true}, {"advance_ms": 450}, {"event": {"TakeDone": null}}]}
 #include "app/audio/audio_desk.h"
 #include "app/cues/cue_desk.h"
-#include "app/going_live/iso_plan.h"
-#include "app/pictures/portrait_refresh.h"
+#include "app/desk_hooks/iso_plan.h"
+#include "app/ui/portrait_refresh.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"

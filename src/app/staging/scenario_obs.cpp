@@ -2,7 +2,7 @@
 
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
-#include "app/staging/stacking.h"
+#include "app/show/stacking.h"
 #include "obs/obs_handle.h"
 #include "obs/obs_runtime.h"
 #include "obs/scene_job.h"

@@ -1,6 +1,6 @@
 #include "app/staging/scene_items.h"
 
-#include "app/staging/group_staging.h"
+#include "app/show/group_staging.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // the scene hides, the Sources divider, then the staged rows in stacking order. Both scenes
 // always hold every shot's items; staging only decides which are shown and in which order.
 #include "app/show/show_model.h"
-#include "app/staging/stacking.h"
-#include "app/staging/staging_obs_port.h"
-#include "app/staging/staging_state.h"
+#include "app/show/stacking.h"
+#include "app/desk_hooks/staging_obs_port.h"
+#include "app/show/staging_state.h"
 
 #include <optional>
 #include <span>

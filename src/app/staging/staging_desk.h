@@ -9,15 +9,15 @@
 //     desk.stage_shot(2, 0);
 //     desk.take_pressed();
 //     for (auto& event : channel.drain()) ...   // or desk.pump(channel)
-#include "app/cues/rundown.h"
+#include "app/show/rundown.h"
 #include "app/not_available.h"
 #include "app/show/kept_for_revision.h"
 #include "app/show/show_model.h"
-#include "app/staging/audio_fades.h"
+#include "app/show/audio_fades.h"
 #include "app/staging/row_timers.h"
 #include "app/staging/scene_items.h"
-#include "app/staging/staging_obs_port.h"
-#include "app/staging/staging_state.h"
+#include "app/desk_hooks/staging_obs_port.h"
+#include "app/show/staging_state.h"
 #include "app/staging/take_plan.h"
 #include "obs/ui_event.h"
 

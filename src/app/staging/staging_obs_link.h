@@ -1,6 +1,6 @@
 #pragma once
 // The staging port on the real OBS control handle.
-#include "app/staging/staging_obs_port.h"
+#include "app/desk_hooks/staging_obs_port.h"
 
 #include <memory>
 

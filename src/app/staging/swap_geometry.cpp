@@ -1,10 +1,10 @@
 #include "app/staging/swap_geometry.h"
 
-#include "app/pictures/picture_geometry.h"
+#include "app/ui/picture_geometry.h"
 #include "app/show/group_building.h"
 #include "app/show/row_queries.h"
-#include "app/staging/group_staging.h"
-#include "app/staging/stacking.h"
+#include "app/show/group_staging.h"
+#include "app/show/stacking.h"
 #include "base/saturating.h"
 
 #include <algorithm>

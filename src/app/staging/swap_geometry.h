@@ -4,7 +4,7 @@
 // Swap moves between.
 #include "show_records/live/layout_group.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_state.h"
+#include "app/show/staging_state.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "app/staging/take_plan.h"
 
 #include "app/staging/empty_box_take.h"
-#include "app/staging/group_staging.h"
-#include "app/staging/stacking.h"
+#include "app/show/group_staging.h"
+#include "app/show/stacking.h"
 
 #include <fmt/format.h>
 

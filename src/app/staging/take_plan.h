@@ -3,7 +3,7 @@
 // leaves in Preview, the unfilled placeholder parts that hold a TAKE back, and the transition
 // window that guards the next TAKE. Nothing here changes the show or talks to OBS.
 #include "app/show/show_model.h"
-#include "app/staging/staging_state.h"
+#include "app/show/staging_state.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "app/staging/visibility_adoption.h"
 #include "app/show/edited_copies.h"
 
-#include "app/cues/cue_shot_ids.h"
+#include "app/show/cue_shot_ids.h"
 #include "app/show/row_queries.h"
 
 #include <fmt/format.h>

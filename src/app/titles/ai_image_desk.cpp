@@ -9,7 +9,7 @@
 
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
-#include "app/main_windows/window_frame.h"
+#include "app/ui/window_frame.h"
 #include "app/show/show_model.h"
 #include "app/titles/generate_image.h"
 #include "app/ui/widgets.h"

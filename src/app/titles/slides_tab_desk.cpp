@@ -12,7 +12,7 @@
 #include "app/show/slide_shows_on_air.h"
 #include "app/status_line.h"
 #include "app/titles/slides_tab_panel.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/texture_cache.h"
 

@@ -3,8 +3,8 @@
 // times and the change between slides, and the slide area (the list with its moves, times and
 // removals beside the preview at its place in the pass, with its transport). It edits the working copy and the
 // preview's place; the rest is handed back.
-#include "app/pictures/picture_prepare.h"
-#include "app/titles/slide_editor.h"
+#include "app/ui/picture_prepare.h"
+#include "app/ui/slide_editor.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // The Slides tab's preview: the slide at the preview's place in the pass, letterboxed into a
 // frame of the canvas's shape, the transport row under it and where in the pass the place is.
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_prepare.h"
 #include "app/ui/slideshow_sections.h"
 
 #include <cstddef>

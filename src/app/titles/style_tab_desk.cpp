@@ -7,7 +7,7 @@
 #include "app/build/build_area.h"
 #include "app/show/show_model.h"
 #include "app/titles/style_tab_panel.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "app/ui/texture_cache.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"

@@ -2,8 +2,8 @@
 // The Style tab's drawing: the lower third's band previewed on a light and a dark picture at
 // once, then its Background, Opacity, Corners, Words and font rows over the draft, and Apply and
 // Cancel. It edits the draft; the rest is handed back.
-#include "app/pictures/picture_prepare.h"
-#include "app/titles/style_draft.h"
+#include "app/ui/picture_prepare.h"
+#include "app/ui/style_draft.h"
 
 #include <optional>
 #include <string>

@@ -17,7 +17,7 @@
 #include "app/titles/field_hint.h"
 #include "app/titles/text_files.h"
 #include "app/titles/text_tab_panel.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 #include "bulk_media/bulk_text_files.h"

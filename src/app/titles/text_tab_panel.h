@@ -2,9 +2,9 @@
 // The Text tab's drawing: the look, file, words and font rows over the tab's copy, and in the
 // side panel a scaled preview of the frame with its info line and the Apply / Cancel bar. It
 // changes only the copy; what the operator asked for beyond that is handed back.
-#include "app/onboarding/tour_anchors.h"
-#include "app/onboarding/web_pages_notes.h"
-#include "app/titles/text_tab.h"
+#include "app/ui/tour_anchors.h"
+#include "app/desk_hooks/web_pages_notes.h"
+#include "app/ui/text_tab.h"
 #include "app/ui/text_fit.h"
 
 #include <imgui.h>

@@ -3,7 +3,7 @@
 
 #include "app/show/scroll_words.h"
 #include "app/show/slide_shows_on_air.h"
-#include "app/titles/title_tabs.h"
+#include "app/ui/title_tabs.h"
 
 namespace app {
 

@@ -15,7 +15,7 @@
 #include "show_records/banner_look.h"
 #include "show_records/live/layers.h"
 #include "show_records/text_style.h"
-#include "app/onboarding/tour_anchors.h"
+#include "app/ui/tour_anchors.h"
 #include "app/show/slide_keys.h"
 #include "app/titles/generate_image.h"
 #include "web_services/ai_image.h"

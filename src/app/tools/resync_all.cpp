@@ -1,6 +1,6 @@
 #include "app/tools/resync_all.h"
 
-#include "app/obs_connection/media_reports.h"
+#include "app/desk_hooks/media_reports.h"
 #include "app/show/show_model.h"
 #include "obs/browser_pages.h"
 

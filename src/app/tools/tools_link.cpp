@@ -2,7 +2,7 @@
 // top bar is drawn so that status lines and OBS commands never run inside the menu's drawing.
 #include "app/controllers.h"
 #include "app/library/library_desk.h"
-#include "app/obs_connection/media_reports.h"
+#include "app/desk_hooks/media_reports.h"
 #include "app/tools/tools_desk.h"
 #include "app/show/show_model.h"
 

@@ -3,7 +3,7 @@
 // choice (none, a colour or a picture) with its opacity and corners, the strip of the show's
 // banner-shaped pictures and the font rows of a title style.
 // Each changes only what it is handed, or hands a choice back; none talks to OBS.
-#include "app/guests/still_texture.h"
+#include "app/ui/still_texture.h"
 #include "show_records/banner_look.h"
 #include "show_records/text_style.h"
 

@@ -3,7 +3,7 @@
 // item, the selected box moved by its body and sized by its corners (Place mode). In the PiP
 // tab it sizes its own picture area and adds its rows under it; over the Preview monitor
 // (overlay) it draws only boxes, outlines, labels and handles into the given rectangle.
-#include "app/pictures/box_editor_model.h"
+#include "app/ui/box_editor_model.h"
 
 #include <map>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 // The selected box's crop and mask in the box editor: the areas their handles take, what a drag
 // of each does, and how they are drawn over the picture.
-#include "app/pictures/box_editor_handles.h"
-#include "app/pictures/box_editor_model.h"
+#include "app/ui/box_editor_handles.h"
+#include "app/ui/box_editor_model.h"
 
 #include <imgui.h>
 

@@ -3,7 +3,7 @@
 // source picture with its kept region, dragged by four corners or moved whole, Reset, Keep
 // aspect and Zoom) beside the result preview, and the buttons that ask for the prepared
 // picture; and the fit row under a shot's crop note.
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_prepare.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/ui/cue_properties_row.h"
 
-#include "app/cues/planned_duration.h"
+#include "app/show/planned_duration.h"
 #include "app/ui/show_control_column.h"
 #include "app/ui/tour_anchor_sink.h"
 #include "app/ui/widgets.h"

@@ -1,7 +1,7 @@
 #include "app/ui/lower_third_rows.h"
 
 #include "app/show/show_model.h"
-#include "app/titles/style_draft.h"
+#include "app/ui/style_draft.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A shot's shape (mask) as the editors paint it and the rows that choose and fit it, and the
 // collapsible crop section that sits beside them in the shot's controls.
-#include "app/pictures/mask_outline.h"
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/mask_outline.h"
+#include "app/ui/picture_prepare.h"
 #include "show_records/geometry.h"
 
 #include <imgui.h>

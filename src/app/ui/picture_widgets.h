@@ -1,7 +1,7 @@
 #pragma once
 // Small widgets the Build panels share: a picture tile that can be clicked, the strip between
 // tiles where a dragged shot lands, a label shortened to its space, and a shot's opacity row.
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_prepare.h"
 
 #include <imgui.h>
 

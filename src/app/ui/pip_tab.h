@@ -3,8 +3,8 @@
 // mask), the portrait place view with its parts row and canvas, and the PiP editor around the
 // box editor with its Apply All and Cancel bar. Over the Preview monitor the PiP editor runs
 // alone in the rectangle it is given.
-#include "app/pictures/pip_editor.h"
-#include "app/pictures/tall_parts.h"
+#include "app/ui/pip_editor.h"
+#include "app/ui/tall_parts.h"
 #include "app/ui/box_editor.h"
 #include "app/ui/portrait_editor.h"
 

@@ -2,7 +2,7 @@
 // The box editor's rows around its picture: the tool bar (Place, Crop, Mask, the current tool's
 // reset, Fill screen and the name band's Banner), the box options (the frame's shape, a person
 // moving with their name, the box's place) and the opacity row.
-#include "app/pictures/box_editor_model.h"
+#include "app/ui/box_editor_model.h"
 
 #include <cstddef>
 #include <optional>

@@ -2,8 +2,8 @@
 // The tall (9:16) canvas: its painter (background, pictures or the live tall feed, empty
 // places' outlines and labels, the phone apps' areas) and the editor over it, which returns
 // what the operator did as one PortraitEdit a frame and changes nothing itself.
-#include "app/pictures/box_editor_model.h"
-#include "app/pictures/portrait_edit.h"
+#include "app/ui/box_editor_model.h"
+#include "app/ui/portrait_edit.h"
 #include "show_records/color.h"
 
 #include <imgui.h>

@@ -1,6 +1,6 @@
 #include "app/ui/properties_panel.h"
 
-#include "app/feeds/part_camera_picker.h"
+#include "app/ui/part_camera_picker.h"
 #include "app/not_available.h"
 #include "app/show/refused_shot.h"
 #include "app/ui/painted.h"

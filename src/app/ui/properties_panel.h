@@ -2,8 +2,8 @@
 // Shot Properties: the header row, the shared-groups notice, the row of five tabs and the open
 // tab's content. The tab bodies are drawn by the functions the caller gives; a tab without one
 // says so.
-#include "app/feeds/camera_cue_uses.h"
-#include "app/pictures/properties_tabs.h"
+#include "app/show/camera_cue_uses.h"
+#include "app/ui/properties_tabs.h"
 #include "show_records/live/layers.h"
 #include "app/show/show_model.h"
 

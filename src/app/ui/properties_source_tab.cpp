@@ -1,9 +1,9 @@
 #include "app/ui/properties_source_tab.h"
 #include "app/ui/slideshow_sections.h"
-#include "app/titles/slide_timing.h"
+#include "app/show/slide_timing.h"
 
-#include "app/feeds/feeds_table.h"
-#include "app/feeds/part_camera_picker.h"
+#include "app/ui/feeds_table.h"
+#include "app/ui/part_camera_picker.h"
 #include "app/status_line.h"
 #include "app/ui/line_fitting.h"
 #include "app/ui/lower_third_rows.h"

@@ -4,9 +4,9 @@
 // the picture-or-colour switch and the microphone rows are shot_source_rows'.
 // It edits the shot in place where a field is all that changes; anything that needs OBS, a dialog
 // or the show goes to its requests, which the caller carries out after drawing.
-#include "app/feeds/camera_cue_uses.h"
+#include "app/show/camera_cue_uses.h"
 #include "app/ui/banner_editors.h"
-#include "app/feeds/ptz_chip.h"
+#include "app/ui/ptz_chip.h"
 #include "app/show/scroll_words.h"
 #include "app/show/show_model.h"
 

@@ -4,7 +4,7 @@
 // of the cue in Preview. Every control is drawn afresh from the desks and the outputs' state;
 // a click calls one operation of `ShowColumnActions` and changes nothing else.
 #include "app/cues/transport_keys.h"
-#include "app/going_live/outputs_cut.h"
+#include "app/desk_hooks/outputs_cut.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 // and the change between slides, one row per slide, the preview transport and the closing
 // buttons. Each reads what it is given and sets fields or requests; the editor carries the
 // requests out on the same frame.
-#include "app/pictures/picture_prepare.h"
+#include "app/ui/picture_prepare.h"
 #include "show_records/slide_show.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 
 #include "app/build/shot_source_rows.h"
 #include "app/status_line.h"
-#include "app/titles/slide_timing.h"
+#include "app/show/slide_timing.h"
 #include "app/ui/combo_choice_lists.h"
 #include "app/ui/kind_picker.h"
 #include "app/ui/picture_widgets.h"

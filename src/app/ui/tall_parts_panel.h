@@ -1,7 +1,7 @@
 #pragma once
 // The tall picture's parts panel (which parts show, the one picked to move alone, standard
 // places, whether new parts start in it) and the show's 9:16 background colour row.
-#include "app/pictures/tall_parts.h"
+#include "app/ui/tall_parts.h"
 #include "show_records/color.h"
 
 #include <optional>

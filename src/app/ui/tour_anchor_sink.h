@@ -2,7 +2,7 @@
 // Tour anchors from panels drawn without the App: the App hands its recording to the frame it
 // draws, and a panel notes the item it just drew under an anchor id. Outside an App's frame the
 // notes go nowhere.
-#include "app/onboarding/tour_anchors.h"
+#include "app/ui/tour_anchors.h"
 
 #include <functional>
 #include <string>
