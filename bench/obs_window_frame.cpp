@@ -49,7 +49,7 @@
 #include "road/road_fixture.h"
 #include "road/road_steps.h"
 
-#include "app/show_files/recovery_snapshot.h"
+#include "app/show/recovery_snapshot.h"
 #include "obs/shots/names.h"
 #include "obs/still_decoding.h"
 #include "private_obs/folders.h"

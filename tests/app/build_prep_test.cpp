@@ -4,7 +4,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/build/build_desk.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/show_files/show_file_state.h"
+#include "app/desk_hooks/show_file_state.h"
 #include "app/show/edited_copies.h"
 #include "fakes.h"
 

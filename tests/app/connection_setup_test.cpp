@@ -7,7 +7,7 @@
 #include "scripted_obs.h"
 #include "status_history.h"
 
-#include "app/show_files/recovery_snapshot.h"
+#include "app/show/recovery_snapshot.h"
 #include "platform/files.h"
 #include "private_obs/watchdog.h"
 #include "support/eventually.h"

@@ -2,7 +2,7 @@
 // Fakes of the services around the application object, each recording what it was asked into
 // one shared call log so that tests can check the order across them.
 #include "app/app.h"
-#include "app/show_files/recovery_snapshot.h"
+#include "app/show/recovery_snapshot.h"
 #include "app/staging/desk_show_services.h"
 #include "app/staging/recording_staging_obs.h"
 #include "headless.h"

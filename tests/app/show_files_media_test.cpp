@@ -12,7 +12,7 @@
 
 #include "app/library/library_desk.h"
 #include "app/library/trim_work.h"
-#include "app/show_files/recovery_snapshot.h"
+#include "app/show/recovery_snapshot.h"
 #include "app/show_files/room_password.h"
 #include "base/time_stamp.h"
 #include "library/cache_folders.h"

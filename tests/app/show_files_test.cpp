@@ -5,8 +5,8 @@
 #include "app/show/edited_copies.h"
 #include "app/show_files/show_file_desk.h"
 
-#include "app/show_files/recovery_snapshot.h"
-#include "app/show_files/recovery_writer.h"
+#include "app/show/recovery_snapshot.h"
+#include "app/show/recovery_writer.h"
 #include "app/show_files/unsaved_text.h"
 #include "platform/files.h"
 #include "platform/paths.h"

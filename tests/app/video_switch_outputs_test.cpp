@@ -10,7 +10,7 @@
 #include "intake_rig.h"
 #include "scripted_obs.h"
 
-#include "app/going_live/obs_outputs.h"
+#include "app/desk_hooks/obs_outputs.h"
 #include "destinations/platforms.h"
 #include "support/build_paths.h"
 #include "support/eventually.h"

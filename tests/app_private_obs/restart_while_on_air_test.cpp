@@ -4,7 +4,7 @@
 // cue on air marked, instead of calling its own shots an earlier session's leftovers.
 #include "app/cues/cue_desk.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/show_files/recovery_snapshot.h"
+#include "app/show/recovery_snapshot.h"
 #include "app_on_private_obs.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/build/rows_header.h"
 #include "app/build/rows_header_requests.h"
 #include "app/build/video_16x9.h"
-#include "app/library/media_host.h"
+#include "app/desk_hooks/media_host.h"
 #include "app/show/row_queries.h"
 #include "app/build/cue_build_panel.h"
 #include "app/build/file_view.h"

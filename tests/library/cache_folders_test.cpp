@@ -1,6 +1,6 @@
 // The generated-file folders: what the sweep after a show opens keeps and removes, and how the
 // keep-set is gathered from the open show, saved shows and the recovery snapshot.
-#include "app/show_files/generated_files.h"
+#include "app/show/generated_files.h"
 #include "library/cache_folders.h"
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -13,7 +13,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "app/harness/panel_runner.h"
 #include "app/show/library_usage.h"
-#include "app/library/media_host.h"
+#include "app/desk_hooks/media_host.h"
 #include "app/library/media_library.h"
 #include "app/library/picture_work.h"
 #include "app/library/poster_shelf.h"

@@ -42,7 +42,7 @@ class MainWindowsDesk;
 class ObsConnectionDesk;
 class OnboardingDesk;
 class PtzDesk;
-class ShowFileDesk;
+class ShowFilePort;
 class TitleDesk;
 struct BuildArea;
 struct BuildRect;
@@ -163,7 +163,7 @@ struct BuildNeighbours {
     LibraryDesk& library;
     GuestDesk& guests;
     OnboardingDesk& onboarding;
-    ShowFileDesk& show_files;
+    ShowFilePort& show_files;
     MainWindowsDesk& main_windows;
     ObsConnectionDesk& obs_connection;
     FeedsDesk& feeds;
@@ -546,7 +546,7 @@ private:
     LibraryDesk& library_desk() const;
     GuestDesk& guest_desk() const;
     OnboardingDesk& onboarding_desk() const;
-    ShowFileDesk& show_file_desk() const;
+    ShowFilePort& show_file_desk() const;
     MainWindowsDesk& main_windows_desk() const;
     ObsConnectionDesk& obs_connection_desk() const;
     FeedsDesk& feeds_desk() const;

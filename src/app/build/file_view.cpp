@@ -1,6 +1,6 @@
 #include "app/build/file_view.h"
 
-#include "app/library/media_host.h"
+#include "app/desk_hooks/media_host.h"
 #include "app/ui/filter_chips.h"
 #include "app/ui/painted.h"
 #include "app/titles/text_files.h"

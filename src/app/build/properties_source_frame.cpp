@@ -9,7 +9,7 @@
 #include "app/titles/title_desk.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/ptz/ptz_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/build/build_area.h"
 #include "app/library/library_desk.h"
 #include "app/not_available.h"

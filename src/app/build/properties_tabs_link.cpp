@@ -6,7 +6,7 @@
 #include "app/ui/picture_editors.h"
 #include "settings/app_settings.h"
 #include "app/audio/audio_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/build/build_desk.h"
 #include "app/build/saved_layouts.h"
 #include "app/build/side_requests.h"

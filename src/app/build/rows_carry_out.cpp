@@ -33,7 +33,7 @@ TitleDesk& BuildDesk::title_desk() const { return window_->titles; }
 LibraryDesk& BuildDesk::library_desk() const { return window_->library; }
 GuestDesk& BuildDesk::guest_desk() const { return window_->guests; }
 OnboardingDesk& BuildDesk::onboarding_desk() const { return window_->onboarding; }
-ShowFileDesk& BuildDesk::show_file_desk() const { return window_->show_files; }
+ShowFilePort& BuildDesk::show_file_desk() const { return window_->show_files; }
 MainWindowsDesk& BuildDesk::main_windows_desk() const { return window_->main_windows; }
 ObsConnectionDesk& BuildDesk::obs_connection_desk() const { return window_->obs_connection; }
 FeedsDesk& BuildDesk::feeds_desk() const { return window_->feeds; }

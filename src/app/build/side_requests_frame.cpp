@@ -7,7 +7,7 @@
 #include "app/ui/picture_editors.h"
 #include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_model.h"
 
 #include "app/audio/audio_desk.h"

@@ -1,7 +1,7 @@
 #include "app/bulk_media/bulk_host.h"
 
 #include "app/bulk_media/bulk_media_state.h"
-#include "app/library/media_host.h"
+#include "app/desk_hooks/media_host.h"
 
 namespace bulk_media_window {
 

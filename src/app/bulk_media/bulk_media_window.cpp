@@ -1,11 +1,12 @@
 // The "📦 Bulk Media" window in the frame: its entries rebuilt when the library's listings
 // changed, the window drawn, and the actions its body queued carried out in order.
 #include "app/bulk_media/bulk_media_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/bulk_media/bulk_entries.h"
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/bulk_media/bulk_window.h"
+#include "app/desk_hooks/media_host.h"
 #include "app/library/media_library.h"
 #include "app/ui/widgets.h"
 #include "bulk_media/copy_to_show.h"

@@ -11,7 +11,7 @@
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
 #include "app/going_live/going_live_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/cue_labels.h"
 #include "app/cues/rundown_sheet_job.h"
@@ -25,6 +25,7 @@
 #include "app/show/group_staging.h"
 #include "app/staging/staging_desk.h"
 #include "app/ui/widgets.h"
+#include "settings/app_settings.h"
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
 #include "platform/paths.h"
@@ -76,7 +77,7 @@ std::string today_local() {
 }  // namespace
 
 app::RundownSheetDesk::RundownSheetDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, StagingObsPort& obs,
-                                        ShowFileDesk& show_files, ObsConnectionDesk& obs_connection,
+                                        ShowFilePort& show_files, ObsConnectionDesk& obs_connection,
                                         GoingLiveDesk& going_live, PictureDesk& pictures, MonitorDesk& monitors,
                                         std::unique_ptr<RundownSheetHooks> hooks)
     : context_(context), staging_(staging), cues_(cues), obs_(obs), show_files_(show_files),

@@ -29,7 +29,7 @@ class GoingLiveDesk;
 class MonitorDesk;
 class ObsConnectionDesk;
 class PictureDesk;
-class ShowFileDesk;
+class ShowFilePort;
 class StagingDesk;
 class StagingObsPort;
 class SheetWriter;
@@ -46,7 +46,7 @@ public:
 class RundownSheetDesk {
 public:
     RundownSheetDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, StagingObsPort& obs,
-                     ShowFileDesk& show_files, ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live,
+                     ShowFilePort& show_files, ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live,
                      PictureDesk& pictures, MonitorDesk& monitors, std::unique_ptr<RundownSheetHooks> hooks);
     ~RundownSheetDesk();
 
@@ -83,7 +83,7 @@ private:
     StagingDesk& staging_;
     CueDesk& cues_;
     StagingObsPort& obs_;
-    ShowFileDesk& show_files_;
+    ShowFilePort& show_files_;
     ObsConnectionDesk& obs_connection_;
     GoingLiveDesk& going_live_;
     PictureDesk& pictures_;

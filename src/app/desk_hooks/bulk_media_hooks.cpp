@@ -6,7 +6,7 @@
 #include "app/settings_window/settings_window_desk.h"
 #include "app/bulk_media/bulk_media_desk.h"
 #include "app/library/library_desk.h"
-#include "app/library/media_host.h"
+#include "app/desk_hooks/media_host.h"
 #include "bulk_media/copy_to_show.h"
 
 class AppBulkMediaHooks final : public app::BulkMediaHooks {

@@ -2,7 +2,7 @@
 // hint for the one chosen and a button per Live guest who can go there.
 #include "app/desk_context.h"
 #include "app/feeds/feeds_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/cues/cue_desk.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/painted.h"

@@ -5,7 +5,7 @@
 #include "app/desk_context.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/ptz/ptz_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/show/shot_cue_badge.h"

@@ -6,7 +6,7 @@
 #include "app/desk_context.h"
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/going_live/destination_panel_views.h"
 #include "app/keyring_jobs.h"

@@ -47,7 +47,7 @@ class DeskContext;
 class ShowModel;
 class KeyringJobs;
 class MainWindowsDesk;
-class ShowFileDesk;
+class ShowFilePort;
 class StagingDesk;
 class TextureHost;
 struct DestinationRequests;
@@ -98,7 +98,7 @@ public:
 
 class GoingLiveDesk {
 public:
-    GoingLiveDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, DeckPort& deck, ShowFileDesk& show_files,
+    GoingLiveDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, DeckPort& deck, ShowFilePort& show_files,
                   MainWindowsDesk& main_windows, std::unique_ptr<GoingLiveHooks> hooks);
     ~GoingLiveDesk();
 
@@ -271,7 +271,7 @@ private:
     ShowModel& show_;
     StagingDesk& staging_;
     DeckPort& deck_;
-    ShowFileDesk& show_files_;
+    ShowFilePort& show_files_;
     MainWindowsDesk& main_windows_;
     std::unique_ptr<GoingLiveHooks> hooks_;
     GoingLive live_;

@@ -58,7 +58,7 @@ class DeskContext;
 class ShowModel;
 class FeedsDesk;
 class LibraryDesk;
-class ShowFileDesk;
+class ShowFilePort;
 class StagingDesk;
 class StagingObsPort;
 class TextureCache;
@@ -125,7 +125,7 @@ public:
 
 class GuestDesk {
 public:
-    GuestDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+    GuestDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFilePort& show_files,
               LibraryDesk& library, FeedsDesk& feeds, StagingObsPort& staging_obs,
               std::unique_ptr<GuestHooks> hooks);
     ~GuestDesk();
@@ -393,7 +393,7 @@ private:
     ShowModel& show_;
     StagingDesk& staging_;
     CueDesk& cues_;
-    ShowFileDesk& show_files_;
+    ShowFilePort& show_files_;
     LibraryDesk& library_;
     FeedsDesk& feeds_;
     StagingObsPort& staging_obs_;

@@ -3,7 +3,7 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/invite_window_body.h"
 #include "app/guests/live_guests.h"

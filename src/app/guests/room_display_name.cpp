@@ -2,7 +2,7 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "base/unicode_text.h"
 

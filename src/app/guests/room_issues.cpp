@@ -6,7 +6,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/guests/guest_fix_menu.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/issue_row.h"

@@ -6,7 +6,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/ui/picture_editors.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"

@@ -2,7 +2,7 @@
 // originals stay. The window toolkit here reports only the drop itself, not a drag that hovers,
 // so the card shows for a tutorial run's hovering drop.
 #include "app/library/library_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"

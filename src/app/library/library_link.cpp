@@ -2,7 +2,7 @@
 // frame's intake of listings and measurements, and what the Library's panels ask for.
 #include "app/library/library_desk.h"
 #include "app/show/edited_copies.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/audio/file_loudness.h"
 #include "app/desk_hooks/bulk_media_port.h"

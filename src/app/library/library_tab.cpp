@@ -1,7 +1,7 @@
 // The Library tab: the show's media files, listed and measured, one click from a shot.
 #include "app/desk_hooks/bulk_media_port.h"
 #include "app/library/library_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/status_line.h"
 #include "app/texts.h"
 #include "app/titles/generate_image.h"

@@ -1,4 +1,4 @@
-#include "app/library/media_host.h"
+#include "app/desk_hooks/media_host.h"
 
 #include "app/desk_context.h"
 #include "app/library/library_desk.h"

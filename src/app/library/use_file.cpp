@@ -2,7 +2,7 @@
 // first file, the selected lower third with the name bands selected with it, a title's backing.
 #include "app/library/library_desk.h"
 #include "app/show/edited_copies.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_model.h"
 
 #include "app/build/build_area.h"

@@ -9,7 +9,7 @@
 #include "app/desk_hooks/show_content_port.h"
 #include "settings/app_settings.h"
 #include "app/desk_hooks/settings_window_port.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/main_windows/menu_items.h"
 #include "app/show/media_gathering.h"

@@ -5,10 +5,11 @@
 #include "app/main_windows/main_windows_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/desk_hooks/settings_window_port.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/library/library_desk.h"
 #include "app/ui/folder_pick.h"
+#include "settings/app_settings.h"
 #include "settings/folder_setting.h"
 #include "app/ui/window_frame.h"
 #include "app/status_line.h"

@@ -36,7 +36,7 @@ class ShowModel;
 class ObsConnectionDesk;
 class SettingsWindowPort;
 class ShowContentPort;
-class ShowFileDesk;
+class ShowFilePort;
 class ShowStructurePort;
 class StagingObsPort;
 class ToolsPort;
@@ -126,7 +126,7 @@ public:
 class MainWindowsDesk {
 public:
     MainWindowsDesk(DeskContext& context, ShowModel& show, MainWindowsHooks& hooks, SettingsWindowPort& settings_window,
-                    ObsConnectionDesk& obs_connection, ShowFileDesk& show_files, ToolsPort& tools,
+                    ObsConnectionDesk& obs_connection, ShowFilePort& show_files, ToolsPort& tools,
                     ShowStructurePort& show_structure, BulkMediaPort& bulk_media, ShowContentPort& show_content);
     ~MainWindowsDesk();
 
@@ -266,7 +266,7 @@ private:
     MainWindowsHooks& hooks_;
     SettingsWindowPort& settings_window_;
     ObsConnectionDesk& obs_connection_;
-    ShowFileDesk& show_files_;
+    ShowFilePort& show_files_;
     ToolsPort& tools_;
     ShowStructurePort& show_structure_;
     BulkMediaPort& bulk_media_;

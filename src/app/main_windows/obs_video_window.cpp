@@ -3,7 +3,7 @@
 // new video as its own.
 #include "app/main_windows/main_windows_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/ui/window_frame.h"
 #include "app/ui/combo_choice_lists.h"

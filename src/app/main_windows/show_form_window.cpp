@@ -8,7 +8,7 @@
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/main_windows/show_form.h"
 #include "app/ui/window_frame.h"

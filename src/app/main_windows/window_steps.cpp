@@ -3,7 +3,7 @@
 // stream windows and Show Structure.
 #include "app/main_windows/main_windows_desk.h"
 
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/desk_hooks/show_structure_port.h"
 
 #include <utility>

@@ -9,7 +9,7 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/obs_connection/obs_connection_desk.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/cues/cue_desk.h"
 #include "app/ui/picture_editors.h"
 #include "app/pictures/portrait_edit_apply.h"
@@ -97,7 +97,7 @@ namespace app {
 
 MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
                          ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
-                         ShowFileDesk& show_file, std::unique_ptr<MonitorHooks> hooks)
+                         ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),
       going_live_(going_live), onboarding_(onboarding), show_file_(show_file), hooks_(std::move(hooks)) {}
 

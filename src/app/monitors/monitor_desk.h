@@ -40,7 +40,7 @@ class GoingLiveDesk;
 class ObsConnectionDesk;
 class OnboardingDesk;
 class PtzDesk;
-class ShowFileDesk;
+class ShowFilePort;
 class StagingDesk;
 struct MonitorWindows;
 struct PictureEditors;
@@ -79,7 +79,7 @@ class MonitorDesk {
 public:
     MonitorDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
                 ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
-                ShowFileDesk& show_file, std::unique_ptr<MonitorHooks> hooks);
+                ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks);
     ~MonitorDesk();
 
     // The monitors area (monitor_area.cpp): the strip of Preview, 9:16 and Program panes drawn in
@@ -165,7 +165,7 @@ private:
     ObsConnectionDesk& obs_connection_;
     GoingLiveDesk& going_live_;
     OnboardingDesk& onboarding_;
-    ShowFileDesk& show_file_;
+    ShowFilePort& show_file_;
     std::unique_ptr<MonitorHooks> hooks_;
     std::unique_ptr<MonitorFeeds> monitors_;  // made at first use, in the window's GL context
     // Last: their native windows go before anything they show.

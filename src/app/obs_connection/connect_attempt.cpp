@@ -7,7 +7,7 @@
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding.h"
 #include "app/show/show_model.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "settings/app_settings.h"
 
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/main_windows/main_windows.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/obs_connection/connection_run.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/ui/labels.h"

@@ -48,7 +48,7 @@ class DeskContext;
 class ShowModel;
 class ObsReadiness;
 class PrivateObs;
-class ShowFileDesk;
+class ShowFilePort;
 class StagingDesk;
 struct CardBlock;
 struct MainWindows;
@@ -123,7 +123,7 @@ public:
 
 class ObsConnectionDesk {
 public:
-    ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, AudioDesk& audio, ShowFileDesk& show_files,
+    ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, AudioDesk& audio, ShowFilePort& show_files,
                       ObsConnectionHooks& hooks);
     ~ObsConnectionDesk();
 
@@ -344,7 +344,7 @@ private:
     ShowModel& show_;
     StagingDesk& staging_;
     AudioDesk& audio_;
-    ShowFileDesk& show_files_;
+    ShowFilePort& show_files_;
     ObsConnectionHooks& hooks_;
 
     ObsView obs_;

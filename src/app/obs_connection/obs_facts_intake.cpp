@@ -6,7 +6,7 @@
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"

@@ -8,7 +8,7 @@
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/show/obs_shot_form.h"
 #include "app/staging/staging_desk.h"
 #include "obs/hosted_pages.h"

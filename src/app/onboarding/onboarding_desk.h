@@ -63,7 +63,7 @@ class MainWindowsDesk;
 class MonitorFeeds;
 class ObsReadiness;
 class PrivateObs;
-class ShowFileDesk;
+class ShowFilePort;
 class StagingDesk;
 class FileLoudness;
 struct AudioSelfTest;
@@ -181,7 +181,7 @@ public:
 
 class OnboardingDesk final : public TourMarks {
 public:
-    OnboardingDesk(DeskContext& context, ShowModel& show, ShowFileDesk& show_files, MainWindowsDesk& main_windows,
+    OnboardingDesk(DeskContext& context, ShowModel& show, ShowFilePort& show_files, MainWindowsDesk& main_windows,
                    StagingDesk& staging, CueDesk& cues, LibraryDesk& library, AudioDesk& audio,
                    OnboardingHooks& hooks);
     ~OnboardingDesk() override;
@@ -348,7 +348,7 @@ private:
 
     DeskContext& context_;
     ShowModel& show_;
-    ShowFileDesk& show_files_;
+    ShowFilePort& show_files_;
     MainWindowsDesk& main_windows_;
     StagingDesk& staging_;
     CueDesk& cues_;

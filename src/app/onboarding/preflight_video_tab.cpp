@@ -7,10 +7,10 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/obs_facts.h"
 #include "app/onboarding/onboarding.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/build/video_16x9.h"
-#include "app/going_live/obs_outputs.h"
+#include "app/desk_hooks/obs_outputs.h"
 #include "app/onboarding/preflight_video_grid.h"
 #include "app/onboarding/preflight_video_rules.h"
 #include "app/ui/value_widgets.h"

@@ -13,7 +13,7 @@
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show/show_structure.h"
 #include "app/desk_hooks/obs_facts.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/desk_hooks/stream_health_state.h"
 #include "app/onboarding/machine_load_row.h"

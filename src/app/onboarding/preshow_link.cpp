@@ -6,7 +6,7 @@
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding.h"
 #include "app/desk_hooks/status_checks.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/guests/guest_desk.h"
 
 #include "app/audio/file_loudness.h"

@@ -5,7 +5,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_structure.h"
 
 app::ShowStructure app::OnboardingDesk::loaded_show_structure() const {

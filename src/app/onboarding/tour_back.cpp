@@ -8,7 +8,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 
 #include "app/build/build_desk.h"
 #include "app/build/build_desk.h"

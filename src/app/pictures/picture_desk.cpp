@@ -10,7 +10,7 @@
 
 namespace app {
 
-PictureDesk::PictureDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+PictureDesk::PictureDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFilePort& show_files,
                          OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
                          TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsDesk& feeds,
                          std::unique_ptr<PictureHooks> hooks)

@@ -38,7 +38,7 @@ class LibraryDesk;
 class MonitorFeeds;
 class ObsConnectionDesk;
 class OnboardingDesk;
-class ShowFileDesk;
+class ShowFilePort;
 class StagingDesk;
 class StillTextures;
 class TextureCache;
@@ -84,7 +84,7 @@ public:
 
 class PictureDesk {
 public:
-    PictureDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFileDesk& show_files,
+    PictureDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFilePort& show_files,
                 OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
                 TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsDesk& feeds,
                 std::unique_ptr<PictureHooks> hooks);
@@ -204,7 +204,7 @@ private:
     ShowModel& show_;
     StagingDesk& staging_;
     CueDesk& cues_;
-    ShowFileDesk& show_files_;
+    ShowFilePort& show_files_;
     OnboardingDesk& onboarding_;
     GoingLiveDesk& going_live_;
     ObsConnectionDesk& obs_connection_;

@@ -14,7 +14,7 @@
 #include "app/show/obs_port.h"
 #include "app/show/scroll_words.h"
 #include "app/show/show_model.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/staging/staging_desk.h"
 #include "app/titles/title_desk.h"
 #include "app/ui/portrait_editor.h"

@@ -15,7 +15,7 @@
 #include "app/show/edited_copies.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/titles/title_desk.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/pip_tab.h"

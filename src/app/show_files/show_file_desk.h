@@ -12,8 +12,9 @@
 //     if (files.show_has_unsaved_changes()) files.save_show();
 #include "app/desk_context.h"
 #include "app/desk_hooks/obs_facts.h"
-#include "app/going_live/obs_outputs.h"
-#include "app/show_files/show_file_state.h"
+#include "app/desk_hooks/obs_outputs.h"
+#include "app/desk_hooks/show_file_port.h"
+#include "app/desk_hooks/show_file_state.h"
 #include "base/result.h"
 #include "settings/app_settings.h"
 #include "show_format/show_format.h"
@@ -112,92 +113,92 @@ public:
     virtual void sweep_scroll_pages() = 0;
 };
 
-class ShowFileDesk {
+class ShowFileDesk : public ShowFilePort {
 public:
     ShowFileDesk(DeskContext& context, ShowModel& show, ShowFileHooks& hooks);
     ~ShowFileDesk();
 
     // The open show's file, and its name (none before a show is opened or named).
-    const ShowFileState& show_file() const { return file_; }
-    const std::optional<std::string>& show_name() const { return show_name_; }
+    const ShowFileState& show_file() const override { return file_; }
+    const std::optional<std::string>& show_name() const override { return show_name_; }
     // The show now open is called so and has this record (a new Untitled show, say).
-    void name_show(std::string name, show_format::ShowFormat record);
+    void name_show(std::string name, show_format::ShowFormat record) override;
     // The show the file was is gone from the shows folder: the open show has no name or file.
-    void forget_show_name();
+    void forget_show_name() override;
 
     // ---- what the show's windows ask of it -----------------------------------------------------
     // The Save As dialog: opened with an empty name; the name as typed; closed; a save that
     // wrote nothing keeps it open with the name and the reason.
-    void open_save_as();
-    void keep_save_as_name(std::string name);
-    void close_save_as();
-    void refuse_save_as(std::string name, std::optional<std::string> why);
-    void note_show_form_open(bool open);
+    void open_save_as() override;
+    void keep_save_as_name(std::string name) override;
+    void close_save_as() override;
+    void refuse_save_as(std::string name, std::optional<std::string> why) override;
+    void note_show_form_open(bool open) override;
     // The open show's shots whose files aren't there, looked for now (Check Media); the pre-show
     // checks' own list, looked for at most once a second while they are read.
-    void look_for_missing_media();
-    void forget_missing_media(const ShotId& restored);
-    bool look_for_files_missing_now();
-    void set_portrait_background(std::optional<show::Rgb> colour);
+    void look_for_missing_media() override;
+    void forget_missing_media(const ShotId& restored) override;
+    bool look_for_files_missing_now() override;
+    void set_portrait_background(std::optional<show::Rgb> colour) override;
     // The tour's Back puts a step's show back: opening's clean-ups stay out of it meanwhile, and
     // the tour's steps and screens are kept as they were.
-    void begin_restoring_tour_step();
-    void end_restoring_tour_step(std::vector<show::Step> tour, bool tour_current_screens);
+    void begin_restoring_tour_step() override;
+    void end_restoring_tour_step(std::vector<show::Step> tour, bool tour_current_screens) override;
     // A show opened from the recovery snapshot reads OBS's on-air state at its next resync, once.
-    bool take_on_air_read_back();
+    bool take_on_air_read_back() override;
     // What opening the show tidied, a second after it opened: one text, taken once (none before
     // then or when there is nothing to say).
     std::optional<std::string> take_check_notes();
 
     // ---- saving ----------------------------------------------------------------------------
-    bool save_show();
-    bool save_show_as(const std::string& name);
-    void new_show();
+    bool save_show() override;
+    bool save_show_as(const std::string& name) override;
+    void new_show() override;
     korvane::Result<void> write_show(const std::filesystem::path& path, show_format::ShowFormat record);
-    bool show_has_unsaved_changes() const;
+    bool show_has_unsaved_changes() const override;
     // The same for the rows header each frame; every decision asks the one above.
-    bool show_unsaved_for_header();
-    bool explain_unsaved_changes();
+    bool show_unsaved_for_header() override;
+    bool explain_unsaved_changes() override;
     std::optional<std::string> normalised_show_json() const;
     std::string normalised_show_json(const show::ProjectFile& document) const;
     NormalisingRules normalising_rules() const;
     // The saved or opened show's text made from the live show, which so has no unsaved changes
     // until an edit: the next frame need not write it again to tell. Saving gives the document
     // it has just written, which is the live show's.
-    void keep_saved_show_text();
+    void keep_saved_show_text() override;
     void keep_saved_show_text(show::ProjectFile document);
     std::optional<std::string> show_format_json() const;
-    show_format::ShowFormat show_format_record(const std::string& name) const;
-    show::ProjectFile project_file() const;
-    std::optional<std::filesystem::path> show_media_folder() const;
-    std::vector<show_format::SavedShow> saved_shows();
+    show_format::ShowFormat show_format_record(const std::string& name) const override;
+    show::ProjectFile project_file() const override;
+    std::optional<std::filesystem::path> show_media_folder() const override;
+    std::vector<show_format::SavedShow> saved_shows() override;
     // The Pre-show list's rows of these shows, and a saved show's summary, read once and kept.
-    std::vector<show_format::PreshowItem> listed_show_rows(const std::vector<show_format::SavedShow>& shows);
-    std::optional<show_format::ShowFormat> saved_show_summary(const std::filesystem::path& file);
-    void reset_show_schedule(bool save_mode);
+    std::vector<show_format::PreshowItem> listed_show_rows(const std::vector<show_format::SavedShow>& shows) override;
+    std::optional<show_format::ShowFormat> saved_show_summary(const std::filesystem::path& file) override;
+    void reset_show_schedule(bool save_mode) override;
     // `unsaved_answered`: "Unsaved changes" already let the open show's changes go.
-    void save_or_create_show(ShowForm form, bool unsaved_answered = false);
+    void save_or_create_show(ShowForm form, bool unsaved_answered = false) override;
     // Media copied into the show's own folder (save, rename).
     void copy_media_into_show_folder(const std::filesystem::path& old_folder,
                                      const std::filesystem::path& new_folder);
 
     // ---- opening ---------------------------------------------------------------------------
-    void open_show_checked(const std::filesystem::path& path);
+    void open_show_checked(const std::filesystem::path& path) override;
     korvane::Result<void> switch_obs_video(const show_format::ShowVideo& target,
-                                           std::optional<std::filesystem::path> show);
+                                           std::optional<std::filesystem::path> show) override;
     // The operator's output size or frame rate for OBS ("🎞 OBS video" window).
-    void ask_obs_for_video(const VideoChoice& choice);
+    void ask_obs_for_video(const VideoChoice& choice) override;
     // The outputs this run knows to be running on OBS's video (OBS's own list decides when the
     // change is asked for).
-    std::vector<VideoOutput> running_outputs() const;
+    std::vector<VideoOutput> running_outputs() const override;
     // `read`, when given, is the file as read a moment ago, so it isn't read again.
     void open_show(const std::filesystem::path& path, show_format::ShowFileRead* read = nullptr);
-    void open_show_after_video_switch(const std::filesystem::path& show);
-    void show_video_followed(const VideoSettings& target);  // a switch without a show
+    void open_show_after_video_switch(const std::filesystem::path& show) override;
+    void show_video_followed(const VideoSettings& target) override;  // a switch without a show
     // However a switch ends: the monitors come back as they were before it.
-    void video_switch_ended(const PendingVideoSwitch& ended);
+    void video_switch_ended(const PendingVideoSwitch& ended) override;
     void clear_show();
-    void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path);
+    void apply_show_content(show::ProjectFile document, const std::optional<std::filesystem::path>& path) override;
     void write_back_cleaned_show(const std::filesystem::path& path);
     // Generated files (trims, composites) no show refers to any more leave the cache folders,
     // swept on a worker.
@@ -220,14 +221,14 @@ public:
     // Written on the worker, or `at_once` before it returns.
     void keep_recovery_snapshot(bool at_once);
     // The Recover choice of the start screen.
-    void recover_interrupted_session();
+    void recover_interrupted_session() override;
     // The snapshot's show put back: its name when its show file was read; the failure's text.
     korvane::Result<std::optional<std::string>> put_back_recovery(RecoverySnapshot snapshot);
     std::string reopen_last_show_at_first_connection();
     std::string recover_at_first_connection();  // the text the connection's status line gains
     // The OBS inputs of the show the first connection puts back, which the connection's clean-up
     // of an earlier run's shots leaves alone.
-    std::vector<std::string> shot_inputs_to_restore() const;
+    std::vector<std::string> shot_inputs_to_restore() const override;
 
 private:
     settings::AppSettings& settings() { return context_.edit_settings(); }

@@ -10,7 +10,7 @@
 #include "app/show/show_model.h"
 
 #include "settings/folder_setting.h"
-#include "app/show_files/generated_files.h"
+#include "app/show/generated_files.h"
 #include "diagnostics/log.h"
 #include "show_format/show_list.h"
 

@@ -2,7 +2,7 @@
 #include "app/titles/lower_third_band.h"
 
 #include "app/titles/title_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "diagnostics/log.h"
 #include "graphics/png_file.h"
 

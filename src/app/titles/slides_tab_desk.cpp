@@ -7,7 +7,7 @@
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/library/library_desk.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_model.h"
 #include "app/show/slide_shows_on_air.h"
 #include "app/status_line.h"

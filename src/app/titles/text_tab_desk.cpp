@@ -7,7 +7,7 @@
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/desk_hooks/bulk_media_port.h"
-#include "app/show_files/show_file_desk.h"
+#include "app/desk_hooks/show_file_port.h"
 #include "app/build/row_selection.h"
 #include "app/library/library_desk.h"
 #include "app/library/library_text_files.h"

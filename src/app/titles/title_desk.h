@@ -38,7 +38,7 @@ class DeskContext;
 class ShowModel;
 class LibraryDesk;
 class SettingsWindowPort;
-class ShowFileDesk;
+class ShowFilePort;
 class StagingDesk;
 class StagingObsPort;
 class TextureCache;
@@ -78,7 +78,7 @@ public:
 class TitleDesk final : public SlideKeys {
 public:
     TitleDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, LibraryDesk& library, BulkMediaPort& bulk_media,
-              ShowFileDesk& show_files, SettingsWindowPort& settings_window, std::unique_ptr<TitleHooks> hooks);
+              ShowFilePort& show_files, SettingsWindowPort& settings_window, std::unique_ptr<TitleHooks> hooks);
     ~TitleDesk() override;
 
     // The Text, Slides and Style tabs' state (made at first use); none while never used.
@@ -186,7 +186,7 @@ private:
     StagingDesk& staging_;
     LibraryDesk& library_;
     BulkMediaPort& bulk_media_;
-    ShowFileDesk& show_files_;
+    ShowFilePort& show_files_;
     SettingsWindowPort& settings_window_;
     std::unique_ptr<TitleHooks> hooks_;
     std::shared_ptr<SlideTimers> slide_timers_;  // made at first use

@@ -1,4 +1,4 @@
-#include "app/show_files/content_check.h"
+#include "app/show/content_check.h"
 
 #include "app/show/show_model.h"
 

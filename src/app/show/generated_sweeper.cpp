@@ -1,4 +1,4 @@
-#include "app/show_files/generated_sweeper.h"
+#include "app/show/generated_sweeper.h"
 
 #include "library/cache_folders.h"
 

@@ -1,4 +1,4 @@
-#include "app/show_files/recovery_snapshot.h"
+#include "app/show/recovery_snapshot.h"
 
 #include "base/time_stamp.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "app/going_live/obs_outputs.h"
+#include "app/desk_hooks/obs_outputs.h"
 
 #include "obs/video_outputs.h"
 

@@ -1,4 +1,4 @@
-#include "app/show_files/recovery_writer.h"
+#include "app/show/recovery_writer.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/show_files/generated_files.h"
+#include "app/show/generated_files.h"
 
 #include "diagnostics/log.h"
 #include "show_format/show_file_reading.h"

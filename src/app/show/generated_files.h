@@ -2,7 +2,7 @@
 // The files a show refers to, gathered into the keep-set that decides what the sweep of the
 // generated-file folders leaves alone after a show opens.
 #include "show_records/live/layers.h"
-#include "app/show_files/recovery_snapshot.h"
+#include "app/show/recovery_snapshot.h"
 #include "library/cache_folders.h"
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 // What the App keeps about the open show's file: its record, the as-saved snapshots that say
 // whether anything is unsaved, the parts of the document no live panel holds yet, and the
 // recovery snapshot of interrupted work. All of it belongs to the main thread.
-#include "app/show_files/content_check.h"
-#include "app/show_files/generated_sweeper.h"
+#include "app/show/content_check.h"
+#include "app/show/generated_sweeper.h"
 #include "app/show/media_gathering.h"
-#include "app/show_files/recovery_snapshot.h"
-#include "app/show_files/recovery_writer.h"
+#include "app/show/recovery_snapshot.h"
+#include "app/show/recovery_writer.h"
 #include "app/status_line.h"
 #include "show_format/show_list.h"
 #include "show_records/tour.h"

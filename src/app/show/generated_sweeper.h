@@ -3,7 +3,7 @@
 // longer than many frames when they are large. The frame hands the sources over and one worker
 // collects the keep-set and sweeps (the newest only, when several wait). What each show names is
 // kept between sweeps, so a show unchanged since is not read again.
-#include "app/show_files/generated_files.h"
+#include "app/show/generated_files.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -3,7 +3,7 @@
 // many frames, so the frame hands the snapshot over and one worker writes it (the newest only,
 // when several wait). Removing the file waits for a write under way and drops the one waiting,
 // so a snapshot never comes back after it was removed.
-#include "app/show_files/recovery_snapshot.h"
+#include "app/show/recovery_snapshot.h"
 #include "base/result.h"
 
 #include <condition_variable>
