@@ -4,10 +4,12 @@
 #include "shots_fixture.h"
 
 #include "obs/shots/shot_batch.h"
+#include "obsws/request_tap.h"
 #include "show_records/text_limits.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 
 namespace {
@@ -89,6 +91,41 @@ TEST_F(ShotsInObs, AShowsShotsAreMadeInBatchesEachOnceAndARefusalIsThatShotsOwnE
     for (int i : {30, 31}) {
         auto want = shots[i].opacity < 1.0f ? std::vector<std::string>{"Opacity"} : std::vector<std::string>{};
         EXPECT_EQ(filters(shots[i].input_name), want) << shots[i].name;
+    }
+}
+
+// A colour's size is the canvas its settings give it: the batch places its items, crop and zoom
+// included, without asking OBS for the source's size.
+TEST_F(ShotsInObs, AShowsColoursArePlacedInTheirBatchWithoutAskingTheirSize) {
+    std::vector<obs::ObsShot> shots;
+    for (int i = 0; i < 3; ++i) {
+        auto shot = shot_of(show::SourceType::Image, "Fill " + std::to_string(i), static_cast<std::uint8_t>(0x40 + i));
+        shot.id[2] = 0xc3;
+        shot.image_mode = show::ImageMode::SolidColor;
+        shot.solid_color = {10, 20, static_cast<std::uint8_t>(30 * i)};
+        shots.push_back(std::move(shot));
+    }
+    shots[1].zoom[0] = {2.0f, 0.5f, 0.5f};
+    std::atomic<int> size_reads = 0;
+    obsws::set_request_tap([&](const std::string& type, const nlohmann::json&) {
+        if (type == "GetSceneItemTransform") ++size_reads;
+    });
+    obs::create_shots(*obs_handle, shots);
+    auto reports = settle();
+    obsws::set_request_tap(nullptr);
+    EXPECT_EQ(size_reads.load(), 0);
+    ASSERT_EQ(reports.created.size(), shots.size());
+    const auto canvas = obs_handle->canvas_size();
+    for (const auto& made : reports.created) {
+        EXPECT_TRUE(made.problems.empty()) << made.problems.front();
+        auto b = transform("Korvane B", made.item_b);
+        EXPECT_FLOAT_EQ(b["boundsWidth"].get<float>(), canvas.width);
+        EXPECT_FLOAT_EQ(b["boundsHeight"].get<float>(), canvas.height);
+        EXPECT_EQ(b["cropLeft"].get<int>(), 0);
+        auto a = transform("Korvane A", made.item_a);
+        const bool zoomed = made.shot == shots[1].id;
+        EXPECT_EQ(a["cropLeft"].get<int>(), zoomed ? static_cast<int>(canvas.width / 4) : 0);
+        EXPECT_EQ(a["cropTop"].get<int>(), zoomed ? static_cast<int>(canvas.height / 4) : 0);
     }
 }
 

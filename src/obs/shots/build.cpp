@@ -128,6 +128,12 @@ PlaceArgs place_args(const ObsShot& shot, std::uint8_t side) {
     return args;
 }
 
+PlaceArgs place_args(const ObsShot& shot, std::uint8_t side, CanvasSize canvas) {
+    auto args = place_args(shot, side);
+    if (auto size = size_set_by_settings(shot, canvas)) args.size_answer = std::optional<SourceSize>(*size);
+    return args;
+}
+
 asio::awaitable<obsws::Reply<ShotItems>> apply_shot_settings(std::optional<ItemId> existing_item_a,
                                                              obsws::Client& client, const InputNames& existing,
                                                              const ObsShot& shot, std::string kind, CanvasSize canvas,
@@ -245,7 +251,8 @@ asio::awaitable<void> settings_pass(const ObsShot& shot, obsws::Client& client, 
         if (done.placement[side]) continue;
         auto item = side == 0 ? items.item_a : items.item_b;
         note_step_failure(warnings, "placement",
-                          co_await place_item(client, item, side, canvas.width, canvas.height, place_args(shot, side)));
+                          co_await place_item(client, item, side, canvas.width, canvas.height,
+                                              place_args(shot, side, canvas)));
     }
     if (shot.source_type == SourceType::SlideShow) {
         for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {

@@ -17,6 +17,9 @@ namespace obs {
 
 // The flags and crop fractions every placement of the shot uses.
 PlaceArgs place_args(const ObsShot& shot, std::uint8_t side);
+// The same, with the source's size at hand where the input's own settings set it (a colour's):
+// such a placement is known without asking OBS.
+PlaceArgs place_args(const ObsShot& shot, std::uint8_t side, CanvasSize canvas);
 bool has_picture(show::SourceType type);
 // Whether the shot's picture gets the mask filters (pictures of their own, not solid colours).
 bool takes_mask(const ObsShot& shot);

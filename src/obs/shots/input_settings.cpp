@@ -94,6 +94,11 @@ std::uint32_t obs_color(const show::Rgb& rgb) {
            static_cast<std::uint32_t>(rgb[0]);
 }
 
+std::optional<std::pair<float, float>> size_set_by_settings(const ObsShot& shot, CanvasSize canvas) {
+    if (shot.source_type != show::SourceType::Image || shot.image_mode == show::ImageMode::File) return std::nullopt;
+    return std::pair{static_cast<float>(canvas_pixels(canvas.width)), static_cast<float>(canvas_pixels(canvas.height))};
+}
+
 std::optional<json> shot_input_settings(const ObsShot& shot, std::string_view kind, CanvasSize canvas) {
     using show::SourceType;
     auto media = [&] {

@@ -21,6 +21,9 @@ std::uint32_t obs_color(const show::Rgb& rgb);
 
 // The settings of the shot's input, or none when it gets no settings of its own.
 std::optional<nlohmann::json> shot_input_settings(const ObsShot& shot, std::string_view kind, CanvasSize canvas);
+// The size the input's own settings give it (a colour's, the canvas's), which OBS reports as the
+// source's size from its making on; none where OBS works the size out.
+std::optional<std::pair<float, float>> size_set_by_settings(const ObsShot& shot, CanvasSize canvas);
 // A text source's settings for the shot's title style.
 nlohmann::json title_text_settings(const ObsShot& shot, std::string_view text, std::string_view kind);
 // The hidden keep-alive page and a hidden page of the given address (used unchanged).

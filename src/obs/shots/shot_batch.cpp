@@ -101,7 +101,7 @@ void add_settings_steps(std::vector<obsws::BatchRequest>& requests, InBatch& ent
     const auto& shot = entry.planned->shot;
     const std::string variable[2] = {"a" + std::to_string(entry.input), "b" + std::to_string(entry.input)};
     for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
-        auto placement = placement_at_hand(0, side, canvas.width, canvas.height, place_args(shot, side));
+        auto placement = placement_at_hand(0, side, canvas.width, canvas.height, place_args(shot, side, canvas));
         if (!placement) continue;
         auto data = transform_request(*placement);
         data.erase("sceneItemId");  // from the variable; without it the request fails alone
