@@ -13,7 +13,8 @@
 
 namespace obs {
 
-// The read waits (up to 2 s) for Korvane's queued scene jobs to end, and says how many were queued.
+// The read waits for Korvane's queued scene jobs to end, and says how many were queued; a scene
+// with more than a few items asked is read from its list at once.
 boost::asio::awaitable<void> item_visibility_poll(std::shared_ptr<obsws::Client> client, UiEventSender events,
                                                   ConnectionSignals signals,
                                                   std::shared_ptr<SceneJobCount> scene_jobs = make_scene_job_count(),

@@ -6,6 +6,7 @@
 #include "obs/scene_job.h"
 #include "obs/wake_signal.h"
 #include "obsws/client.h"
+#include "obsws/request_tap.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
@@ -154,46 +155,103 @@ TEST_F(ObsHandleJobs, ALiveUpdateBatchMakesAndStepsTheOpacityFilter) {
     EXPECT_TRUE(errors().empty());
 }
 
-// The visibility poll reads OBS only once Korvane's queued scene jobs have ended, and says how many
-// were queued then, so the App can tell a read older than its own changes.
-TEST_F(ObsHandleJobs, TheVisibilityPollWaitsForQueuedJobsAndSaysHowManyThereWere) {
-    auto item = add_colour("Korvane A");
-    auto count = handle->scene_job_count();
-    const auto before = count->queued.load();
-    // A job that holds the queue until the test lets it go.
-    auto release = std::make_shared<std::promise<void>>();
-    auto released = release->get_future().share();
-    handle->queue_scene_job({[released]() -> asio::awaitable<void> {
-                                 while (released.wait_for(0s) != std::future_status::ready)
-                                     co_await obs::sleep_for(10ms);
-                             },
-                             15s});
-    handle->show_scene_item(false, item);
-    EXPECT_EQ(count->queued.load(), before + 2);
+namespace {
 
-    auto executor = handle->runtime().executor();
-    obs::ConnectionSignals signals{std::make_shared<obs::WakeSignal>(executor), obs::make_shared_cell<obs::ItemChangeSet>(),
-                                   std::make_shared<obs::WakeSignal>(executor),
-                                   std::make_shared<std::atomic<bool>>(false)};
-    asio::co_spawn(executor,
-                   obs::item_visibility_poll(handle->client(), handle->events(), signals, count, 20ms),
-                   asio::detached);
-    signals.confirmed_item_changes->with([&](obs::ItemChangeSet& set) { set.emplace(false, item); });
-    signals.item_change->fire();
-    std::this_thread::sleep_for(300ms);
-    release->set_value();
-
-    std::optional<obs::ui_event::SceneVisibility> read;
-    for (const auto until = std::chrono::steady_clock::now() + 20s; !read && std::chrono::steady_clock::now() < until;) {
-        while (auto event = channel->try_recv())
-            if (auto* seen = std::get_if<obs::ui_event::SceneVisibility>(&*event)) read = *seen;
-        if (!read) std::this_thread::sleep_for(10ms);
+struct PollRig {
+    obs::ConnectionSignals signals;
+    explicit PollRig(obs::ObsHandle& handle, std::shared_ptr<obs::SceneJobCount> count)
+        : signals{std::make_shared<obs::WakeSignal>(handle.runtime().executor()), obs::make_shared_cell<obs::ItemChangeSet>(),
+                  std::make_shared<obs::WakeSignal>(handle.runtime().executor()),
+                  std::make_shared<std::atomic<bool>>(false)} {
+        asio::co_spawn(handle.runtime().executor(),
+                       obs::item_visibility_poll(handle.client(), handle.events(), signals, std::move(count), 20ms),
+                       asio::detached);
     }
-    ASSERT_TRUE(read) << "no read came";
-    EXPECT_TRUE(read->jobs_idle);
-    EXPECT_EQ(read->jobs_queued, before + 2);
-    ASSERT_EQ(read->items.size(), 1u);
-    EXPECT_TRUE(read->items[0].enabled) << "read after the show job, not before it";
-    signals.scene_collection_changed->store(true);
-    signals.item_change->fire();
+    ~PollRig() {
+        signals.scene_collection_changed->store(true);
+        signals.item_change->fire();
+    }
+    void changed(const std::vector<std::int64_t>& items) {
+        signals.confirmed_item_changes->with([&](obs::ItemChangeSet& set) {
+            for (auto item : items) set.emplace(false, item);
+        });
+        signals.item_change->fire();
+    }
+};
+
+std::optional<obs::ui_event::SceneVisibility> next_read(obs::UiEventChannel& channel) {
+    for (const auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+        while (auto event = channel.try_recv())
+            if (auto* seen = std::get_if<obs::ui_event::SceneVisibility>(&*event)) return *seen;
+        std::this_thread::sleep_for(10ms);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The visibility poll reads OBS only once Korvane's queued scene jobs have ended, however long they
+// run, and says how many were queued then, so the App can tell a read older than its own changes.
+TEST_F(ObsHandleJobs, TheVisibilityPollWaitsForQueuedJobsAndSaysHowManyThereWere) {
+    for (const auto held : {300ms, 2600ms}) {
+        SCOPED_TRACE(std::to_string(held.count()) + " ms of jobs");
+        tidy();
+        colour = "jobs-test colour " + std::to_string(++serial());  // a removed name stays taken a while
+        auto item = add_colour("Korvane A");
+        auto count = handle->scene_job_count();
+        const auto before = count->queued.load();
+        // A job that holds the queue until the test lets it go.
+        auto release = std::make_shared<std::promise<void>>();
+        auto released = release->get_future().share();
+        handle->queue_scene_job({[released]() -> asio::awaitable<void> {
+                                     while (released.wait_for(0s) != std::future_status::ready)
+                                         co_await obs::sleep_for(10ms);
+                                 },
+                                 15s});
+        handle->show_scene_item(false, item);
+        EXPECT_EQ(count->queued.load(), before + 2);
+
+        PollRig poll(*handle, count);
+        poll.changed({item});
+        std::this_thread::sleep_for(held);
+        release->set_value();
+
+        const auto read = next_read(*channel);
+        ASSERT_TRUE(read) << "no read came";
+        EXPECT_TRUE(read->jobs_idle);
+        EXPECT_EQ(read->jobs_queued, before + 2);
+        ASSERT_EQ(read->items.size(), 1u);
+        EXPECT_TRUE(read->items[0].enabled) << "read before the show job ended, not after it";
+    }
+}
+
+// Many items changed at once are read from the scene's list: each with the state OBS holds, in
+// the order of the changes, an item OBS no longer has left out, and no request an item.
+TEST_F(ObsHandleJobs, TheVisibilityPollReadsManyItemsFromTheScenesList) {
+    std::vector<std::int64_t> items{add_colour("Korvane A")};
+    for (int i = 0; i < 5; ++i)
+        items.push_back(look->call("CreateSceneItem", json{{"sceneName", "Korvane A"}, {"sourceName", colour},
+                                                           {"sceneItemEnabled", i % 2 == 0}})["sceneItemId"]
+                            .get<std::int64_t>());
+    std::atomic<int> asked_one_by_one = 0;
+    obsws::set_request_tap([&](const std::string& type, const json&) {
+        if (type == "GetSceneItemEnabled") ++asked_one_by_one;
+    });
+    auto changed = items;
+    changed.push_back(items.back() + 1000);  // gone from OBS
+    {
+        PollRig poll(*handle, handle->scene_job_count());
+        poll.changed(changed);
+        const auto read = next_read(*channel);
+        obsws::set_request_tap(nullptr);
+        ASSERT_TRUE(read) << "no read came";
+        ASSERT_EQ(read->items.size(), items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(read->items[i].item, items[i]);
+            EXPECT_FALSE(read->items[i].scene_is_b);
+            EXPECT_EQ(read->items[i].enabled, enabled("Korvane A", items[i])) << "item " << items[i];
+        }
+    }
+    obsws::set_request_tap(nullptr);
+    EXPECT_EQ(asked_one_by_one.load(), 0);
 }
