@@ -138,6 +138,9 @@ public:
     const std::shared_ptr<SceneJobCount>& scene_job_count() const { return scene_job_count_; }
     // What OBS was last brought to for each shot, and each shot's turn for its updates.
     const std::shared_ptr<ShotLedger>& shot_ledger() const { return shot_ledger_; }
+    // The rounds of source stills asked and not yet ended (obs/stills.h).
+    int stills_rounds_running() const { return stills_rounds_->load(); }
+    const std::shared_ptr<std::atomic<int>>& stills_rounds() const { return stills_rounds_; }
     // The program side now, for a job that follows the drop rule.
     ProgramSideStamp stamp_program_side() const { return {program_is_b_, program_is_b()}; }
 
@@ -318,6 +321,7 @@ private:
     std::shared_ptr<korvane::AsyncQueue<SceneJob>> scene_jobs_;
     std::shared_ptr<SceneJobCount> scene_job_count_ = make_scene_job_count();
     std::shared_ptr<ShotLedger> shot_ledger_;
+    std::shared_ptr<std::atomic<int>> stills_rounds_ = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<bool>> launching_obs_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> outputs_poll_paused_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<HostedPages> hosted_pages_;

@@ -221,12 +221,29 @@ void request_source_stills(ObsHandle& obs, std::vector<SourceStillWanted> source
     });
 }
 
+namespace {
+
+// Counts a round among the handle's running ones for as long as its task lives, ended or dropped.
+struct RoundCounted {
+    explicit RoundCounted(std::shared_ptr<std::atomic<int>> rounds) : rounds_(std::move(rounds)) { ++*rounds_; }
+    RoundCounted(const RoundCounted&) = delete;
+    RoundCounted& operator=(const RoundCounted&) = delete;
+    ~RoundCounted() { --*rounds_; }
+
+private:
+    std::shared_ptr<std::atomic<int>> rounds_;
+};
+
+}  // namespace
+
 bool request_source_stills_round(ObsHandle& obs, std::vector<SourceStillWanted> sources,
                                  std::shared_ptr<std::atomic<bool>> running) {
     running->store(true);
+    auto counted = std::make_shared<RoundCounted>(obs.stills_rounds());
     const bool started = one_shot(obs, "input stills", NotConnected::Silent,
-                                  [sources = std::move(sources), running, blocking = obs.runtime().blocking_executor()](
-                                      ClientRef c, UiEventSender e) -> asio::awaitable<void> {
+                                  [sources = std::move(sources), running, counted,
+                                   blocking = obs.runtime().blocking_executor()](ClientRef c,
+                                                                                 UiEventSender e) -> asio::awaitable<void> {
                                       co_await capture_source_stills(c, e, blocking, sources);
                                       running->store(false);
                                   });

@@ -86,7 +86,8 @@ void green_room_snapshot(ObsHandle& obs);
 void guest_snapshot(ObsHandle& obs, std::string input);
 void request_source_stills(ObsHandle& obs, std::vector<SourceStillWanted> sources);
 // One round of stills whose `running` flag stays set until every answer is in (or the task
-// ends), so a caller can skip a round rather than stack it; false without a client.
+// ends), so a caller can skip a round rather than stack it; false without a client. The handle
+// counts it among its running rounds until its task ends or is dropped.
 bool request_source_stills_round(ObsHandle& obs, std::vector<SourceStillWanted> sources,
                                  std::shared_ptr<std::atomic<bool>> running);
 

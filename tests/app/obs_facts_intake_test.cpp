@@ -4,6 +4,7 @@
 // in many), against a scripted obs-websocket server.
 #include "intake_rig.h"
 #include "scripted_obs.h"
+#include "support/picture_data.h"
 #include "app/build/build_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show/edited_copies.h"
@@ -489,6 +490,10 @@ struct StillsRig : ScriptedAppRig {
         rows[0].name = "Boxes";
         for (std::size_t i = 0; i < shot_count; ++i)
             rows[0].shots.push_back(app::Shot::make("Box " + std::to_string(i + 1), show::SourceType::Image, ""));
+        made(rows);
+    }
+    // The rows in the show, each shot reported made by OBS.
+    void made(const std::vector<app::Layer>& rows) {
         app->show().set_layers(rows);
         obs::ItemId item = 100;
         for (const auto& shot : rows[0].shots) {
@@ -548,6 +553,49 @@ TEST(ShotStills, AreAskedForAnywayOnceHeldAMinute) {
     EXPECT_TRUE(rig.ui.frames_until(*rig.app, [&] { return rig.stills_asked() >= shot_count; }, 10s))
         << rig.stills_asked() << " stills while the job still ran";
     rig.job_may_end->store(true);
+}
+
+// The periodic round asks again only for pictures that change by themselves: a colour or a title,
+// once its still is in, waits for its next change, while a video's is asked every round.
+TEST(ShotStills, TheRoundLeavesOutFixedPicturesOnceTheirStillsAreIn) {
+    StillsRig rig;
+    const auto picture = test_support::image_data("image/png", encoded(16, 9, {20, 40, 200, 255}));
+    rig.server.on("GetSourceScreenshot", [picture](const Json&) { return FakeReply::ok({{"imageData", picture}}); });
+    std::vector<app::Layer> rows(1);
+    rows[0].name = "Mixed";
+    auto colour = app::Shot::make("Colour", show::SourceType::Image, "");
+    colour.image_mode = show::ImageMode::SolidColor;
+    auto title = app::Shot::make("Title", show::SourceType::Title, "Words");
+    auto video = app::Shot::make("Clip", show::SourceType::Video, "/media/clip.mp4");
+    auto gif = app::Shot::make("Loop", show::SourceType::Image, "/media/loop.GIF");
+    rows[0].shots = {colour, title, video, gif};
+    rig.made(rows);
+    auto asked_of = [&](const app::Shot& shot) {
+        const auto requests = rig.server.requests_of("GetSourceScreenshot");
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const auto& r) { return r.data.is_object() && r.data.value("sourceName", "") == shot.input_name; });
+    };
+    auto held = [&] {
+        return std::all_of(rows[0].shots.begin(), rows[0].shots.end(),
+                           [&](const app::Shot& shot) { return rig.app->show().input_stills().find(shot.input_name); });
+    };
+    rig.ui.frame(*rig.app);
+    rig.clock += 400ms;
+    ASSERT_TRUE(rig.ui.frames_until(*rig.app, held, 10s)) << "the made shots' stills did not all come";
+    const auto colour_before = asked_of(colour), title_before = asked_of(title);
+    const auto video_before = asked_of(video), gif_before = asked_of(gif);
+    // Rounds every 3 s of the App's clock, a round still running when the next is due skipped.
+    for (int round = 0; round < 3; ++round) {
+        const auto video_now = asked_of(video);
+        ASSERT_TRUE(rig.ui.frames_until(*rig.app, [&] {
+            if (asked_of(video) > video_now) return true;
+            rig.clock += 100ms;
+            return false;
+        }, 10s)) << "no round asked for the video's still";
+    }
+    EXPECT_EQ(asked_of(colour), colour_before) << "the colour's still asked again";
+    EXPECT_EQ(asked_of(title), title_before) << "the title's still asked again";
+    EXPECT_GE(asked_of(gif), gif_before + 3) << "an animated picture's still is not asked every round";
 }
 
 }  // namespace held_stills

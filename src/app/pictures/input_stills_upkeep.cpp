@@ -1,5 +1,6 @@
 // Every 3 s while connected, a still of each input the show's shots have in OBS, asked a request
 // batch at a time (obs/stills.h); a round still running when the next is due is skipped, not stacked.
+// A shot whose picture only its own changes change is left out once its stills are in.
 // A round due while scene jobs run waits for them.
 #include "app/pictures/picture_desk.h"
 
@@ -10,6 +11,7 @@
 #include "obs/obs_handle.h"
 #include "obs/stills.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -32,6 +34,10 @@ void PictureDesk::input_stills_upkeep() {
     // Not while Korvane's scene jobs make or change shots: a round of every input would hold
     // OBS's request threads and its graphics beside them. It runs once they are done.
     if (!handle->scene_job_count()->idle()) return;
+    // Nor beside another round (the stills of shots just made or changed): the pictures it brings
+    // are the fixed ones this round then leaves out.
+    const bool own_running = input_stills_.running && input_stills_.running->load();
+    if (handle->stills_rounds_running() > (own_running ? 1 : 0)) return;
     input_stills_.polled_at = at;
     auto& running = input_stills_.running;
     if (running && running->load() && input_stills_.round_started &&
@@ -41,7 +47,13 @@ void PictureDesk::input_stills_upkeep() {
     for (const auto& layer : show_.layers)
         for (const auto& shot : layer.shots) {
             if (!shot.item_a && !shot.item_b) continue;
-            for (auto& still : shot_still_inputs(shot)) wanted.push_back({still.input, still.own_size});
+            const auto inputs = shot_still_inputs(shot);
+            // A fixed picture's still stays true: asking it again every round would keep a
+            // thousand-shot show's OBS drawing a hundred stills a second.
+            const bool held = std::all_of(inputs.begin(), inputs.end(),
+                                          [&](const StillInput& still) { return show_.input_stills().find(still.input); });
+            if (held && picture_fixed_until_changed(shot)) continue;
+            for (const auto& still : inputs) wanted.push_back({still.input, still.own_size});
         }
     if (wanted.empty()) return;
     running = std::make_shared<std::atomic<bool>>(false);

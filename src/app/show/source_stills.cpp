@@ -1,5 +1,9 @@
 #include "app/show/source_stills.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 namespace app {
 
 namespace {
@@ -29,6 +33,17 @@ std::vector<StillInput> shot_still_inputs(const Shot& shot) {
     if (shot.source_type == show::SourceType::LowerThird && !shot.background_input_name.empty())
         inputs.push_back({shot.background_input_name, false});
     return inputs;
+}
+
+bool picture_fixed_until_changed(const Shot& shot) {
+    if (shot.source_type == show::SourceType::Title) return true;
+    if (shot.source_type != show::SourceType::Image) return false;
+    if (shot.image_mode == show::ImageMode::SolidColor) return true;
+    // OBS plays an animated picture by itself.
+    auto extension = std::filesystem::path(shot.source_ref).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension != ".gif";
 }
 
 }  // namespace app

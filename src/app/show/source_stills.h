@@ -21,5 +21,9 @@ struct StillInput {
 };
 // The OBS inputs whose stills picture the shot: its own input, and a lower third's backing.
 std::vector<StillInput> shot_still_inputs(const Shot& shot);
+// Whether the shot's picture changes only when the show changes the shot (a colour, a picture
+// file other than an animation, a title): once its stills are in, a new still of it is asked
+// only when it is made or changed again.
+bool picture_fixed_until_changed(const Shot& shot);
 
 }  // namespace app
