@@ -4,7 +4,7 @@
 // size, and, with `settings`, both items' transforms (their ids from the batch's variables) and
 // the "Opacity" filter, as the settings pass does. Each batch holds OBS's saves first and the
 // last lets go after it, as create_shots' jobs do through the companion plugin. Only for colour
-// boxes placed without the source's size.
+// boxes; a placement that needs the source's size is left out, as the App's batches leave it.
 #include "obs/obs_handle.h"
 #include "obs/shots/build.h"
 #include "obs/shots/input_settings.h"
@@ -59,8 +59,10 @@ inline double make_shots_bare(test_support::ObsTestClient& bare, const std::vect
                              {"outputVariables", {{b, "sceneItemId"}}}});
             if (!settings) continue;
             for (std::uint8_t side : {std::uint8_t{0}, std::uint8_t{1}}) {
-                auto placement = obs::placement_at_hand(0, side, canvas.width, canvas.height, obs::place_args(shot, side));
-                if (!placement) throw std::runtime_error("a placement that needs the source's size");
+                auto placement = obs::placement_at_hand(0, side, canvas.width, canvas.height,
+                                                        obs::place_args(shot, side, canvas));
+                // Placed after OBS says the source's size, as the App's settings pass does.
+                if (!placement) continue;
                 auto data = obs::transform_request(*placement);
                 data.erase("sceneItemId");
                 batch.push_back({{"requestType", "SetSceneItemTransform"}, {"requestData", data},
@@ -77,6 +79,40 @@ inline double make_shots_bare(test_support::ObsTestClient& bare, const std::vect
     }
     release_saves(bare);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Removes the inputs that `removed` picks and their items in the show's scenes, in batches each
+// holding OBS's saves first, as the App's removals do: one RemoveInput at a time waits for OBS's
+// save of the whole collection after each, which takes minutes for a thousand shots. The items
+// go first, as the App removes them: a removed input stays listed while the hidden "Korvane B",
+// which OBS doesn't draw, holds one.
+template <class Picks>
+void remove_inputs_bare(test_support::ObsTestClient& bare, Picks removed) {
+    const auto hold = hold_saves_request();
+    nlohmann::json batch = nlohmann::json::array({hold});
+    auto send = [&] {
+        if (batch.size() > 1) bare.request_batch(batch);
+        batch = nlohmann::json::array({hold});
+    };
+    // (A loop over a temporary reply's member would dangle.)
+    for (const char* scene : {"Korvane A", "Korvane B"}) {
+        const auto listed = bare.call("GetSceneItemList", {{"sceneName", scene}});
+        for (const auto& item : listed["sceneItems"]) {
+            if (!removed(item["sourceName"].get<std::string>())) continue;
+            batch.push_back({{"requestType", "RemoveSceneItem"},
+                             {"requestData", {{"sceneName", scene}, {"sceneItemId", item["sceneItemId"]}}}});
+            if (batch.size() == 200) send();
+        }
+    }
+    const auto inputs = bare.call("GetInputList");
+    for (const auto& input : inputs["inputs"]) {
+        auto name = input["inputName"].get<std::string>();
+        if (!removed(name)) continue;
+        batch.push_back({{"requestType", "RemoveInput"}, {"requestData", {{"inputName", name}}}});
+        if (batch.size() == 100) send();
+    }
+    send();
+    release_saves(bare);
 }
 
 }  // namespace bench_support

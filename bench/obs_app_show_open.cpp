@@ -155,36 +155,8 @@ struct Rig {
         return listed;
     }
 
-    // In batches, each holding OBS's saves first as the App's removals do: one RemoveInput at a
-    // time waits for OBS's save of the whole collection after each, which takes minutes for a
-    // thousand shots. The items go first, as the App removes them: a removed input stays listed
-    // while the hidden "Korvane B", which OBS doesn't draw, holds one.
     void remove_shot_inputs() {
-        const auto hold = bench_support::hold_saves_request();
-        nlohmann::json batch = nlohmann::json::array({hold});
-        auto send = [&] {
-            if (batch.size() > 1) bare.request_batch(batch);
-            batch = nlohmann::json::array({hold});
-        };
-        // (A loop over a temporary reply's member would dangle.)
-        for (const char* scene : {"Korvane A", "Korvane B"}) {
-            const auto listed = bare.call("GetSceneItemList", {{"sceneName", scene}});
-            for (const auto& item : listed["sceneItems"]) {
-                if (!obs::is_shot_input_name(item["sourceName"].get<std::string>())) continue;
-                batch.push_back({{"requestType", "RemoveSceneItem"},
-                                 {"requestData", {{"sceneName", scene}, {"sceneItemId", item["sceneItemId"]}}}});
-                if (batch.size() == 200) send();
-            }
-        }
-        const auto inputs = bare.call("GetInputList");
-        for (const auto& input : inputs["inputs"]) {
-            auto name = input["inputName"].get<std::string>();
-            if (!obs::is_shot_input_name(name)) continue;
-            batch.push_back({{"requestType", "RemoveInput"}, {"requestData", {{"inputName", name}}}});
-            if (batch.size() == 100) send();
-        }
-        send();
-        bench_support::release_saves(bare);
+        bench_support::remove_inputs_bare(bare, [](const std::string& name) { return obs::is_shot_input_name(name); });
     }
 
     // Frames until OBS lists no shot input; false when it still lists some after `limit`.

@@ -42,6 +42,7 @@
 #include "bare_shot_batches.h"
 #include "saved_shot_inputs.h"
 #include "library_calls.h"
+#include "private_obs_turns.h"
 #include "resident_memory.h"
 #include "task_cpu.h"
 #include "window_show.h"
@@ -91,27 +92,6 @@ show::ProjectFile show_content(std::size_t rows, std::size_t per_row) {
     });
 }
 
-// The same shots as OBS is to hold them, under input names of their own.
-std::vector<obs::ObsShot> obs_shots(const show::ProjectFile& content) {
-    std::vector<obs::ObsShot> shots;
-    for (const auto& row : content.layers)
-        for (const auto& spec : row.shots) {
-            const auto i = shots.size();
-            obs::ObsShot shot;
-            for (std::size_t b = 0; b < 4; ++b) shot.id[b] = static_cast<std::uint8_t>(i >> (8 * b));
-            shot.id[4] = 0xfb;
-            shot.name = spec.name;
-            shot.source_type = spec.source_type;
-            shot.image_mode = spec.image_mode;
-            shot.solid_color = spec.solid_color;
-            shot.placement = spec.placement;
-            shot.opacity = spec.opacity;
-            shot.input_name = obs::shot_input_name(shot.id, shot.name);
-            shots.push_back(std::move(shot));
-        }
-    return shots;
-}
-
 // The interrupted session Korvane brings back at its first connection: the show, its file, and
 // each shot's input as OBS holds it.
 void write_recovery(const fs::path& home, const fs::path& show_file, const show::ProjectFile& content,
@@ -134,24 +114,6 @@ void write_recovery(const fs::path& home, const fs::path& show_file, const show:
         throw std::runtime_error("recovery.json: " + written.error());
 }
 
-// OBS's shot inputs ("shot-…"): the App makes inputs of its own beside them after connecting.
-std::size_t obs_inputs(road::Road& road) {
-    std::size_t shots = 0;
-    for (const auto& input : road.obs().call("GetInputList").value("inputs", nlohmann::json::array()))
-        if (obs::is_shot_input_name(input.value("inputName", std::string()))) ++shots;
-    return shots;
-}
-
-// Items of the saved shots in the show's first scene: OBS has loaded its collection once they
-// are all there (it lists the inputs before it has made the scenes' items).
-std::size_t scene_a_shot_items(road::Road& road) {
-    std::size_t items = 0;
-    const auto listed = road.obs().call("GetSceneItemList", {{"sceneName", std::string(obs::scene_a)}});
-    for (const auto& item : listed.value("sceneItems", nlohmann::json::array()))
-        if (obs::is_shot_input_name(item.value("sourceName", std::string()))) ++items;
-    return items;
-}
-
 // The shot inputs once OBS answers: a busy OBS (still loading, or at a resync of thousands of
 // shots) may let one request go unanswered past the test client's wait.
 std::optional<std::size_t> obs_inputs_when_answered(road::Road& road, std::chrono::seconds limit) {
@@ -160,7 +122,7 @@ std::optional<std::size_t> obs_inputs_when_answered(road::Road& road, std::chron
         [&] {
             try {
                 road.forget_obs();
-                counted = obs_inputs(road);
+                counted = bench_support::shot_inputs(road);
                 return true;
             } catch (const std::exception&) {
                 return false;
@@ -175,30 +137,6 @@ constexpr double obs_memory_limit_mb = 8000;
 bool obs_too_big() {
     const auto pid = private_obs::running_pid();
     return pid && bench::resident_mb(*pid) > obs_memory_limit_mb;
-}
-
-// Starts Korvane's OBS as Korvane would, on the window's display, and waits until it lists
-// `inputs` shot inputs and the first scene `items` shot items; the seconds that took, or none.
-std::optional<double> start_obs_with(road::Road& road, std::size_t inputs, std::size_t items) {
-    auto access = private_obs::read_websocket_config();
-    if (!access || !*access) return std::nullopt;
-    ::setenv("DISPLAY", road.window().display().c_str(), 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const auto start = clock_type::now();
-    if (!private_obs::launch((*access)->port)) return std::nullopt;
-    const bool loaded = test_support::eventually(
-        [&] {
-            try {
-                road.forget_obs();
-                return obs_inputs(road) == inputs && scene_a_shot_items(road) >= items;
-            } catch (const std::exception&) {
-                return false;
-            }
-        },
-        600s);
-    road.forget_obs();
-    if (!loaded) return std::nullopt;
-    return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
 struct Point {
@@ -267,14 +205,6 @@ bool build_half_on(const obs::StillPicture& picture, Point at) {
             if (px[0] > 150 && px[2] > 200) ++lit;
         }
     return all > 0 && lit * 3 > all;
-}
-
-// The Korvane the road started ends as the operator's close ends it, and its OBS quits (saving
-// its scenes); false when either outlives the limits.
-bool close_korvane(road::Road& road) {
-    if (const auto pid = road.korvane_pid()) ::kill(*pid, SIGTERM);
-    if (!road.ended_within(120s)) return false;
-    return test_support::eventually([] { return !private_obs::running_pid(); }, 180s);
 }
 
 // Korvane started as the road starts it, without the drawn-items export; ended with the bench.
@@ -354,7 +284,7 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     road::Road road;
     auto& w = road.window();
     const auto content = show_content(rows, per_row);
-    const auto shots = obs_shots(content);
+    const auto shots = bench_support::obs_shots_of(content);
     auto fail = [&](const std::string& why) {
         state.SkipWithError((why + "\n  the App's log ends:\n" + test_support::last_lines(road.log(), 30)).c_str());
     };
@@ -369,22 +299,22 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     if (!build_switch) return fail("no Build switch in the top bar");
     const auto video = road.obs().call("GetVideoSettings");
     const obs::CanvasSize canvas{video.value("baseWidth", 1920.0f), video.value("baseHeight", 1080.0f)};
-    const std::size_t inputs_before = obs_inputs(road);
+    const std::size_t inputs_before = bench_support::shot_inputs(road);
     const std::vector<obs::ObsShot> first_batch(shots.begin(),
                                                 shots.begin() + std::min(shots.size(), bench_support::shot_batch_size));
     const double make_s = bench_support::make_shots_bare(road.obs(), first_batch, canvas, true);
-    if (const std::size_t made = obs_inputs(road); made != inputs_before + first_batch.size())
+    if (const std::size_t made = bench_support::shot_inputs(road); made != inputs_before + first_batch.size())
         return fail("OBS lists " + std::to_string(made - inputs_before) + " new shot inputs for " +
                     std::to_string(first_batch.size()) + " shots");
     road.forget_obs();
-    if (!close_korvane(road)) return fail("the first Korvane or its OBS did not quit");
+    if (!bench_support::close_korvane(road)) return fail("the first Korvane or its OBS did not quit");
 
     // 2. A second start shows the set-up screen as the measured one will: where its Connect is.
     road.start();
     if (::testing::Test::HasFatalFailure()) return fail("the second Korvane drew no window");
     const auto connect_button = w.wait_for(road::item("Connect to OBS"), 60s);
     if (!connect_button) return fail("no Connect to OBS on the set-up screen");
-    if (!close_korvane(road)) return fail("the second Korvane did not quit");
+    if (!bench_support::close_korvane(road)) return fail("the second Korvane did not quit");
 
     // 3. Every other shot in OBS's saved collection, the interrupted session, then the measured
     // Korvane, connected with a press.
@@ -395,7 +325,7 @@ void window_frames(benchmark::State& state, std::size_t rows, std::size_t per_ro
     const double write_s = std::chrono::duration<double>(clock_type::now() - write_start).count();
     const std::size_t inputs_made = inputs_before + shots.size();
     write_recovery(road.home(), road.shows_folder() / (show_name + ".json"), content, shots);
-    const auto load_s = start_obs_with(road, inputs_made, shots.size());
+    const auto load_s = bench_support::start_obs_with(road, inputs_made, shots.size());
     if (!load_s) return fail("Korvane's OBS did not start with every shot's input within 10 minutes");
     const std::size_t log_before = road.log().size();
     UnwatchedKorvane korvane(road);

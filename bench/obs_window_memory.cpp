@@ -1,12 +1,17 @@
 // The resident memory of Korvane's window and of its own OBS with a 1000-shot show fully made:
 // Korvane itself in a real window under Xvfb connects to its OBS and opens the show from the
-// Pre-show window, as an operator does; once OBS holds an input for every shot and the window has
-// drawn the show for a while, the counters give both processes' VmRSS, beside the same figures
-// with no show open, and what a shot adds to each.
+// Pre-show window, as an operator does; once OBS holds an input for every shot and Korvane's
+// stills of them have come in (OBS's memory has stopped growing: within 2% over 30 s), the
+// counters give both processes' VmRSS, beside the same figures with no show open, and what a shot
+// adds to each. Then Korvane closes as the operator closes it (its OBS saves the collection and
+// quits), the bench starts that OBS again plainly, with no Korvane driving it, and reads it once it
+// has loaded every shot and settled the same way: "obs_over_plain" is Korvane's OBS over that
+// (goal: at most 1.3).
 //
 // It runs itself inside a keyring session of its own (keyring_session.h).
 #include "own_home.h"
 #include "keyring_session.h"
+#include "private_obs_turns.h"
 #include "resident_memory.h"
 #include "window_show.h"
 
@@ -15,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -41,6 +47,22 @@ std::size_t obs_inputs(road::Road& road) {
         road.forget_obs();
         return 0;
     }
+}
+
+// Seconds until the process's memory has stayed within 2% over 30 s (read every 5 s), or none
+// after 10 minutes.
+std::optional<double> settled_mb(pid_t pid) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> readings;
+    while (std::chrono::steady_clock::now() - start < 600s) {
+        readings.push_back(bench::resident_mb(pid));
+        if (readings.size() > 7) readings.erase(readings.begin());
+        const auto [low, high] = std::minmax_element(readings.begin(), readings.end());
+        if (readings.size() == 7 && *high <= *low * 1.02)
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::this_thread::sleep_for(5s);
+    }
+    return std::nullopt;
 }
 
 void BM_WindowWithShowMade(benchmark::State& state) {
@@ -79,13 +101,26 @@ void BM_WindowWithShowMade(benchmark::State& state) {
                                 .c_str());
         return;
     }
-    // The window draws the made show for a while: its pictures and stills come in.
+    // The window draws the made show and Korvane's stills of its inputs come in: they start once
+    // its jobs are done.
     std::this_thread::sleep_for(10s);
+    const auto settled_at = settled_mb(*obs_pid);
+    if (!settled_at) return state.SkipWithError("OBS's memory did not settle within 10 minutes of the show's making");
     double window_mb = 0, obs_mb = 0;
     for (auto _ : state) {
         window_mb = bench::resident_mb(*road.korvane_pid());
         obs_mb = bench::resident_mb(*obs_pid);
     }
+    state.counters["obs_settle_s"] = *settled_at;
+    // The same collection loaded by OBS alone.
+    road.forget_obs();
+    if (!bench_support::close_korvane(road)) return state.SkipWithError("Korvane or its OBS did not quit");
+    if (!bench_support::start_obs_with(road, shots, shots)) return state.SkipWithError("OBS alone did not load the show");
+    const auto plain_pid = private_obs::running_pid();
+    if (!plain_pid || !settled_mb(*plain_pid)) return state.SkipWithError("OBS alone did not settle");
+    const double plain_mb = bench::resident_mb(*plain_pid);
+    state.counters["plain_obs_rss_mb"] = plain_mb;
+    state.counters["obs_over_plain"] = plain_mb > 0 ? obs_mb / plain_mb : 0;
     state.counters["obs_inputs_made"] = static_cast<double>(inputs_after - inputs_before);
     state.counters["window_rss_mb"] = window_mb;
     state.counters["window_rss_mb_no_show"] = window_empty_mb;

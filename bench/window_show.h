@@ -5,15 +5,19 @@
 #include "road/road_fixture.h"
 #include "road/road_steps.h"
 
+#include "obs/shots/names.h"
+#include "obs/shots/obs_shot.h"
 #include "settings/app_settings.h"
 #include "show_format/show_format.h"
 #include "show_records/project_file.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench_support {
 
@@ -40,10 +44,35 @@ show::ProjectFile solid_show_content(std::size_t rows, std::size_t shots_per_row
     return content;
 }
 
+// The same shots as OBS is to hold them, under input names of their own (not the App's).
+inline std::vector<obs::ObsShot> obs_shots_of(const show::ProjectFile& content) {
+    std::vector<obs::ObsShot> shots;
+    for (const auto& row : content.layers)
+        for (const auto& spec : row.shots) {
+            const auto i = shots.size();
+            obs::ObsShot shot;
+            for (std::size_t b = 0; b < 4; ++b) shot.id[b] = static_cast<std::uint8_t>(i >> (8 * b));
+            shot.id[4] = 0xfb;
+            shot.name = spec.name;
+            shot.source_type = spec.source_type;
+            shot.image_mode = spec.image_mode;
+            shot.solid_color = spec.solid_color;
+            shot.placement = spec.placement;
+            shot.opacity = spec.opacity;
+            shot.input_name = obs::shot_input_name(shot.id, shot.name);
+            shots.push_back(std::move(shot));
+        }
+    return shots;
+}
+
+inline show::ProjectFile plain_solid_show(std::size_t rows, std::size_t shots_per_row) {
+    return solid_show_content(
+        rows, shots_per_row, [](std::size_t i) { return "Shot " + std::to_string(i + 1); }, [](show::ShotSpec&) {});
+}
+
 inline void write_solid_show(const std::filesystem::path& file, const std::string& name, std::size_t rows,
                              std::size_t shots_per_row) {
-    const auto content = solid_show_content(
-        rows, shots_per_row, [](std::size_t i) { return "Shot " + std::to_string(i + 1); }, [](show::ShotSpec&) {});
+    const auto content = plain_solid_show(rows, shots_per_row);
     show_format::ShowFormat record;
     record.name = name;
     record.content = content.to_value();
@@ -66,12 +95,16 @@ inline bool start_connected_with_show(road::Road& road, const std::string& name,
 }
 
 // The show opened from the Pre-show window, Preflight put away: empty when it opened, else why not.
-inline std::string open_show_as_operator(road::Road& road, const std::string& name) {
+// `pressed`, when given, is when the press on the show's Open began; Preflight is then left to
+// the caller (its wait for Preflight would outlast a small show's making).
+inline std::string open_show_as_operator(road::Road& road, const std::string& name,
+                                         std::chrono::steady_clock::time_point* pressed = nullptr) {
     auto& w = road.window();
-    const bool opened = w.click(road::item("Open a show", "Start")) && w.click(road::of_kind(name, "show", "Pre-show")) &&
-                        w.click(road::item("Open " + name, "Pre-show"));
+    const bool chosen = w.click(road::item("Open a show", "Start")) && w.click(road::of_kind(name, "show", "Pre-show"));
+    if (chosen && pressed) *pressed = std::chrono::steady_clock::now();
+    const bool opened = chosen && w.click(road::item("Open " + name, "Pre-show"));
     if (!opened) return "the show did not open: " + w.last_error();
-    road::put_away_preflight(road);
+    if (!pressed) road::put_away_preflight(road);
     return {};
 }
 
