@@ -157,6 +157,25 @@ public:
     void save_settings() override;
     // The settings for a panel's immediate change, followed by save_settings().
     settings::AppSettings& edit_settings() override { return settings_; }
+    // The desks' changes to the settings (settings_operations.cpp).
+    void open_guest_room(const settings::GuestRoomOpening& opening) override;
+    void set_guest_room_base(const std::string& show_name) override;
+    void set_room_key(bool waiting, const std::string& key) override;
+    void invite_guest(guests::Guest guest, const std::optional<std::string>& seat) override;
+    void rename_guest(const std::string& stream_id, const std::string& name) override;
+    void keep_live_lineup(std::vector<std::string> lineup) override;
+    void take_room_guest_list(const std::vector<vdo_ninja::ApiGuestEntry>& latest,
+                              const std::map<std::string, std::string>& names,
+                              const std::set<std::string>& kept_out) override;
+    void walk_ins_gone(const std::set<std::string>& left) override;
+    void forget_guest(const std::string& stream_id) override;
+    void list_admitted_guest(guests::Guest guest) override;
+    void set_live_host_feed(const settings::HostFeed& feed) override;
+    void set_live_host_pip(bool on) override;
+    void set_live_stage(settings::LiveStage stage) override;
+    void set_live_stage_set(settings::LiveStageSet set) override;
+    void keep_stage_in_shown_look() override;
+    void stage_into_shown_look() override;
     app::AppMode mode() const override { return mode_; }
     // The one cue undo step, asked for and carried out by the frame (cues/cue_undo_desk.h).
     app::CueUndoDesk& cue_undo_desk();

@@ -1,19 +1,16 @@
 #pragma once
-// What every desk is handed by the App that owns it: the status line, the settings and their
-// saving, the clock, the live show model to read, OBS control and the window's mode. A desk that
-// changes the show is handed the model itself besides, and changes it only through the model's
-// operations. A desk takes what it asks of another subsystem through a hooks interface of its own
-// (implemented in the App's `desk_hooks/*_hooks.cpp` for it) or through that subsystem's desk,
-// never through the App's internals, so a desk's files include this header and the desks they
-// use, not the App's.
+// What every desk is handed by the App that owns it: the status line, the settings to read and
+// the owner's operations on them, the clock, the live show model to read, OBS control and the
+// window's mode. A desk that changes the show is handed the model itself besides, and changes it
+// only through the model's operations. A desk takes what it asks of another subsystem through a
+// hooks interface of its own (implemented in the App's `desk_hooks/*_hooks.cpp` for it) or
+// through that subsystem's desk, never through the App's internals, so a desk's files include
+// this header and the desks they use, not the App's.
 #include "app/app_state.h"
+#include "app/settings_owner.h"
 #include "app/ui/tour_marks.h"
 
 #include <string>
-
-namespace settings {
-struct AppSettings;
-}
 
 namespace app {
 
@@ -21,7 +18,7 @@ class ObsControl;
 class ShowModel;
 struct StatusLine;
 
-class DeskContext {
+class DeskContext : public SettingsOwner {
 public:
     virtual ~DeskContext() = default;
 
@@ -31,10 +28,8 @@ public:
     // The status line as it stands, to read.
     virtual const StatusLine& status_line() const = 0;
 
-    virtual const settings::AppSettings& settings() const = 0;
-    // The settings for an immediate change, followed by save_settings().
+    // The settings, read here and changed through the owner's operations (settings_owner.h).
     virtual settings::AppSettings& edit_settings() = 0;
-    virtual void save_settings() = 0;
 
     // The clock the frame reads (a test may step it).
     virtual Clock::time_point now() const = 0;

@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "status_history.h"
 #include "app/guests/guest_desk.h"
+#include "settings/guest_room_changes.h"
 #include "vdo_ninja/guest_api.h"
 
 #include <gtest/gtest.h>
@@ -247,11 +248,11 @@ TEST(GuestLookups, SmallListsAndPrunes) {
     EXPECT_EQ(app::numbered_guest_names({1, 3}), (std::vector<std::string>{"Guest 1", "Guest 3"}));
 
     std::vector<guests::Guest> list = {{"ab", "A"}, {"cd", "C"}, {"ab", "A again"}};
-    app::drop_guest_entries(list, "ab");
+    settings::drop_guest_entries(list, "ab");
     EXPECT_EQ(list, (std::vector<guests::Guest>{{"cd", "C"}}));
 
     std::vector<std::string> walk_ins = {"cd", "ef", "gh"};
-    app::prune_walk_ins(walk_ins, {{"cd", "C"}, {"gh", "G"}}, {"gh"});
+    settings::prune_walk_ins(walk_ins, {{"cd", "C"}, {"gh", "G"}}, {"gh"});
     EXPECT_EQ(walk_ins, std::vector<std::string>{"cd"});
 
     app::GuestRoomState room;

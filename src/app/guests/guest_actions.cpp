@@ -175,13 +175,9 @@ void app::GuestDesk::forget_guest(const std::string& stream_id) {
     out_of_lineup(stream_id);
     std::erase(guest_room_.lineup_queue, stream_id);
     room_life().admitting.erase(stream_id);
-    const auto before = settings().vdo_ninja_guests.size();
-    app::drop_guest_entries(context_.edit_settings().vdo_ninja_guests, stream_id);
-    std::erase(context_.edit_settings().vdo_ninja_walk_ins, stream_id);
-    const bool seated = context_.edit_settings().guest_seats.erase(stream_id) > 0;
     guest_room_.walk_in_missing_since.erase(stream_id);
     if (guest_room_.selected_guest == stream_id) guest_room_.selected_guest.reset();
-    if (settings().vdo_ninja_guests.size() != before || seated) context_.save_settings();
+    context_.forget_guest(stream_id);
 }
 
 void app::GuestDesk::rename_guest(const std::string& stream_id, const std::string& new_name) {
@@ -204,9 +200,7 @@ void app::GuestDesk::rename_guest(const std::string& stream_id, const std::strin
         for (const auto& [place, place_name, place_label] : showing)
             update_guest_box_labels(place, place_name, place_label, name);
     }
-    for (auto& g : context_.edit_settings().vdo_ninja_guests)
-        if (g.stream_id == stream_id) g.label = name;
-    context_.save_settings();
+    context_.rename_guest(stream_id, name);
     if (unicode_text::is_blank(name)) return;
     // Shots named after the guest (their pictures and bands) follow the new name; a band whose
     // words the operator typed keeps them. The bands' pictures follow at the stage pass.
@@ -271,12 +265,7 @@ void app::GuestDesk::guest_room_upkeep() {
         }
         guest_room_.kept_out.erase(result.stream_id);
         life.kicked_at.erase(result.stream_id);
-        if (!app::listed_guest(settings(), result.stream_id)) {
-            if (!listed_in(settings().vdo_ninja_walk_ins, result.stream_id))
-                context_.edit_settings().vdo_ninja_walk_ins.push_back(result.stream_id);
-            context_.edit_settings().vdo_ninja_guests.push_back({result.stream_id, result.name});
-            context_.save_settings();
-        }
+        context_.list_admitted_guest({result.stream_id, result.name});
         context_.say(fmt::format("Moving {} to the show…", result.name));
         place_in_live_guests(result.stream_id);
         // In Show, an admitted guest is offered the places waiting for a guest ("A guest is in").
@@ -331,8 +320,6 @@ void app::GuestDesk::guest_room_upkeep() {
     for (const auto& id : life.lineup_to_restore)
         if (!listed_in(saved, id)) saved.push_back(id);
     if (room_differs || saved != settings().live_lineup) {
-        context_.edit_settings().live_lineup = std::move(saved);
-        context_.edit_settings().live_lineup_room = context_.edit_settings().vdo_ninja_room;
-        context_.save_settings();
+        context_.keep_live_lineup(std::move(saved));
     }
 }

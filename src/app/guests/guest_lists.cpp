@@ -63,15 +63,13 @@ void app::GuestDesk::guest_list_upkeep() {
     if (!hooks_->credentials_read()) return;
 
     if (!settings().vdo_ninja_api_id || settings().vdo_ninja_api_id->empty()) {
-        context_.edit_settings().vdo_ninja_api_id = vdo_ninja::new_id();
-        context_.save_settings();
+        context_.set_room_key(false, vdo_ninja::new_id());
     }
     lists.room.watch(*settings().vdo_ninja_api_id, context_.now(), lists.options);
     drain_room_guest_list();
     if (settings().vdo_ninja_room) {
         if (!settings().vdo_ninja_waiting_api_id || settings().vdo_ninja_waiting_api_id->empty()) {
-            context_.edit_settings().vdo_ninja_waiting_api_id = vdo_ninja::new_id();
-            context_.save_settings();
+            context_.set_room_key(true, vdo_ninja::new_id());
         }
         lists.waiting.watch(*settings().vdo_ninja_waiting_api_id, context_.now(), lists.options);
     }
@@ -151,38 +149,27 @@ void app::GuestDesk::take_room_guest_list(const std::vector<vdo_ninja::ApiGuestE
     }
 
     // Walk-ins: listed now, never invited, not kept out.
-    auto& guests = context_.edit_settings().vdo_ninja_guests;
-    auto& walk_ins = context_.edit_settings().vdo_ninja_walk_ins;
-    const auto walk_ins_before = walk_ins;
     auto listed = [&](const std::string& id) { return app::listed_guest(settings(), id) != nullptr; };
-    if (!latest.empty())
-        for (const auto& entry : latest)
-            if (!listed(entry.stream_id) && !room.kept_out.contains(entry.stream_id) &&
-                std::find(walk_ins.begin(), walk_ins.end(), entry.stream_id) == walk_ins.end())
-                walk_ins.push_back(entry.stream_id);
-
-    if (vdo_ninja::merge_guest_list(guests, latest, room.names, room.kept_out)) context_.save_settings();
+    context_.take_room_guest_list(latest, room.names, room.kept_out);
 
     // Walk-ins missing from the room for a minute have left.
     std::erase_if(room.walk_in_missing_since, [&](const auto& e) { return room.room_guest_ids.contains(e.first); });
     std::vector<std::string> left;
-    for (const auto& id : walk_ins) {
+    for (const auto& id : settings().vdo_ninja_walk_ins) {
         if (room.room_guest_ids.contains(id) || !listed(id)) continue;
         auto [it, fresh] = room.walk_in_missing_since.try_emplace(id, context_.now());
         if (!fresh && context_.now() - it->second >= 60s) left.push_back(id);
     }
-    app::prune_walk_ins(walk_ins, guests, {left.begin(), left.end()});
     for (const auto& id : left) {
         const std::string name = listed(id) ? app::listed_guest(settings(), id)->label : id;
         const bool on_air = guest_shot_state(id).on_program;
         take_guest_out_of_live_guests(id);
         std::erase(room.lineup, id);
-        app::drop_guest_entries(guests, id);
         room.walk_in_missing_since.erase(id);
         context_.say(on_air ? fmt::format("{} left the room: off the guest list. Their picture leaves the show at the next TAKE.", name)
                    : fmt::format("{} left the room: off the guest list.", name));
     }
-    if (walk_ins != walk_ins_before || !left.empty()) context_.save_settings();
+    context_.walk_ins_gone({left.begin(), left.end()});
     recheck_live_guests_groups();
 }
 

@@ -246,10 +246,6 @@ std::vector<ShotId> shots_of_groups(const ShowModel& show, const std::vector<Sho
     return out;
 }
 
-void drop_guest_entries(std::vector<guests::Guest>& guests, const std::string& stream_id) {
-    std::erase_if(guests, [&](const guests::Guest& g) { return g.stream_id == stream_id; });
-}
-
 std::vector<GuestPageShot> guest_page_shots(const ShowModel& show) {
     std::vector<GuestPageShot> shots;
     for (std::size_t r = 0; r < show.layers.size(); ++r)
@@ -293,14 +289,6 @@ std::vector<std::pair<std::string, std::string>> seat_entries(const GuestView& v
 void prune_lineup_queue(GuestRoomState& room) {
     std::erase_if(room.lineup_queue, [&](const std::string& id) {
         return std::find(room.lineup.begin(), room.lineup.end(), id) != room.lineup.end();
-    });
-}
-
-void prune_walk_ins(std::vector<std::string>& walk_ins, const std::vector<guests::Guest>& guests,
-                    const std::set<std::string>& left) {
-    std::erase_if(walk_ins, [&](const std::string& id) {
-        const bool listed = std::any_of(guests.begin(), guests.end(), [&](const guests::Guest& g) { return g.stream_id == id; });
-        return !listed || left.contains(id);
     });
 }
 

@@ -101,7 +101,6 @@ std::vector<std::string> recent_names(const std::map<std::string, Clock::time_po
 std::vector<std::string> numbered_guest_names(const std::vector<std::uint32_t>& numbers);
 // The shots the groups' parts hold, in group and part order; gone shots skipped.
 std::vector<ShotId> shots_of_groups(const ShowModel& show, const std::vector<ShotId>& groups);
-void drop_guest_entries(std::vector<guests::Guest>& guests, const std::string& stream_id);
 
 // One guest shot as the guest-page pass sees it.
 struct GuestPageRecord {
@@ -126,9 +125,6 @@ std::vector<GuestPageRecord> guest_page_records(const GuestView& view, const std
 // The seats whose guest is in the room now and in the guest list: (stream id, box name).
 std::vector<std::pair<std::string, std::string>> seat_entries(const GuestView& view);
 void prune_lineup_queue(GuestRoomState& room);
-// Keeps the walk-ins that are listed guests and have not left.
-void prune_walk_ins(std::vector<std::string>& walk_ins, const std::vector<guests::Guest>& guests,
-                    const std::set<std::string>& left);
 
 // A guest's name cut to its first 24 characters (whole UTF-8 characters).
 std::string cut_guest_name(const std::string& name);

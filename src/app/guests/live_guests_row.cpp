@@ -83,8 +83,7 @@ void app::GuestDesk::host_camera_chooser(float width) {
         }
         ImGui::EndCombo();
         if (chosen && feed != chosen) {
-            context_.edit_settings().live_host_feed = *chosen;
-            context_.save_settings();
+            context_.set_live_host_feed(*chosen);
             rebuild_guest_stages();
             restage_current_live_guest();
         }

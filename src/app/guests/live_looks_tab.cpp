@@ -84,8 +84,7 @@ void app::GuestDesk::live_guest_looks_tab(bool companion) {
     live_stage_editor(frame, changed, box_person);
     // While a look is shown, each change goes into it as well.
     if ((changed || box_person) && !settings().live_stage_look.empty())
-        settings::keep_stage_in_look(context_.edit_settings().live_stage_looks, context_.edit_settings().live_stage_look, context_.edit_settings().live_stage,
-                                     settings().live_host_pip);
+        context_.keep_stage_in_shown_look();
     const bool held = ImGui::IsMouseDown(ImGuiMouseButton_Left) || ImGui::IsMouseDown(ImGuiMouseButton_Right) ||
                       life.stage_editor.drag.part || life.stage_editor.drag_tall.part;
     apply_looks_change(changed, box_person, held, companion);
@@ -98,12 +97,7 @@ void app::GuestDesk::apply_looks_change(bool changed, bool rebuild, bool held, b
     if (held || !life.looks_pending_apply) return;
     life.looks_pending_apply = false;
     const bool rebuild_now = std::exchange(life.looks_rebuild_pending, false);
-    if (window_form)
-        for (auto& look : context_.edit_settings().live_stage_looks)
-            if (look.name == settings().live_stage_look) {
-                look.stage = settings().live_stage;
-                look.host_pip = settings().live_host_pip;
-            }
+    if (window_form) context_.stage_into_shown_look();
     context_.save_settings();
     if (context_.mode() != app::AppMode::Show) return;
     if (rebuild_now) rebuild_guest_stages();

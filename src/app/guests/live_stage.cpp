@@ -247,8 +247,7 @@ void app::GuestDesk::rebuild_guest_stages() {
 
 void app::GuestDesk::set_live_host_pip(bool on) {
     if (settings().live_host_pip == on) return;
-    context_.edit_settings().live_host_pip = on;
-    context_.save_settings();
+    context_.set_live_host_pip(on);
     rebuild_guest_stages();
 }
 

@@ -73,8 +73,10 @@ bool app::GuestDesk::live_stage_picture(const Frame& frame, float width, float h
     app::stage_look_preview(in, report);
     bool changed = report.changed;
     if (report.banner_picked) {
-        context_.edit_settings().live_stage.look.bg = show::BannerBg::Graphic;
-        context_.edit_settings().live_stage.set_graphic(*report.banner_picked);
+        auto picked = settings().live_stage;
+        picked.look.bg = show::BannerBg::Graphic;
+        picked.set_graphic(*report.banner_picked);
+        context_.set_live_stage(std::move(picked));
         changed = true;
     }
     return changed;
@@ -306,9 +308,10 @@ void app::GuestDesk::live_stage_editor(const Frame& frame, bool& stage_changed, 
     ImGui::EndChild();
     stage_changed = changed || stage_changed;
 
-    auto& kept = context_.edit_settings();
-    const auto outcome = app::apply_stage_editor_requests(
-        {kept.live_stage, kept.live_stage_looks, kept.live_stage_look, kept.live_host_pip}, edited, requests);
+    auto kept = settings::live_stage_set(settings());
+    const auto outcome =
+        app::apply_stage_editor_requests({kept.stage, kept.looks, kept.shown_look, kept.host_pip}, edited, requests);
+    context_.set_live_stage_set(std::move(kept));
     stage_changed = outcome.stage_changed || stage_changed;
     box_person_changed = outcome.box_person_changed || box_person_changed;
     if (outcome.save_now) context_.save_settings();

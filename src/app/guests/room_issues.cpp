@@ -99,18 +99,18 @@ void app::GuestDesk::invite_guest(const std::string& typed) {
     const std::string label(unicode_text::trim(app::cut_guest_name(typed)));
     if (label.empty()) return;
     const std::string stream_id = vdo_ninja::new_id();
-    context_.edit_settings().vdo_ninja_guests.push_back({stream_id, label});
     // The first place waiting for a guest that no listed guest has as their seat.
     std::set<std::string> taken;
     for (const auto& [id, seat] : settings().guest_seats)
         if (app::listed_guest(settings(), id)) taken.insert(seat);
+    std::optional<std::string> seat;
     for (const auto& name : app::invite_seat_candidates(guest_shot_choices(), show())) {
         if (taken.contains(name)) continue;
-        context_.edit_settings().guest_seats[stream_id] = name;
+        seat = name;
         context_.say(fmt::format("{}'s link puts them in {}, in every cue that has it, when they join.", label, name));
         break;
     }
-    context_.save_settings();
+    context_.invite_guest({stream_id, label}, seat);
     room_life().invite_name_text.clear();
     // In Show the link opens at once, to be sent; without a room there is none to show.
     if (invite_opens_window()) {

@@ -77,39 +77,29 @@ bool app::GuestDesk::room_page_answering() const {
 void app::GuestDesk::new_show_room() {
     auto& life = room_life();
     life.guests_moved_notice = false;
-    if (!settings().vdo_ninja_service) {
-        context_.edit_settings().vdo_ninja_service = settings::GuestService::Korvane;
-        vdo_ninja::set_current_service(settings::GuestService::Korvane);
-    }
+    if (!settings().vdo_ninja_service) vdo_ninja::set_current_service(settings::GuestService::Korvane);
     const bool had_room = settings().vdo_ninja_room && !settings().vdo_ninja_room->empty();
     const std::string room = vdo_ninja::room_name_for_show(settings().vdo_ninja_room_base.value_or(""), utc_month_day());
-    context_.edit_settings().vdo_ninja_room = room;
-    context_.edit_settings().vdo_ninja_room_machine = settings().device_id;
-    context_.edit_settings().vdo_ninja_room_password.reset();
 
     if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
     const std::string key = vdo_ninja::new_id();
-    context_.edit_settings().vdo_ninja_api_id = key;
     life.room_key_text = key;
     {
         std::lock_guard lock(guest_lists_->room.shared->lock);
         guest_lists_->room.shared->api_id = key;
     }
     const std::string waiting_key = vdo_ninja::new_id();
-    context_.edit_settings().vdo_ninja_waiting_api_id = waiting_key;
     life.waiting_key_text = waiting_key;
     {
         std::lock_guard lock(guest_lists_->waiting.shared->lock);
         guest_lists_->waiting.shared->api_id = waiting_key;
     }
 
-    context_.edit_settings().vdo_ninja_guests.clear();
-    context_.edit_settings().guest_seats.clear();
     guest_room_.waiting_guests.clear();
     guest_room_.room_guest_ids.clear();
     // A new room keeps nobody out: the kicks were of the old room's guests.
     guest_room_.kept_out.clear();
-    context_.save_settings();
+    context_.open_guest_room({room, key, waiting_key});
     context_.say(had_room ? fmt::format("New show room: {} — re-send your invite links.", room)
                  : fmt::format("New show room: {}.", room));
     start_guest_room();
@@ -209,7 +199,5 @@ std::vector<std::string> new_show_confirm_lines(std::size_t guests, std::size_t 
 }  // namespace app
 
 void app::GuestDesk::set_room_base(const std::string& show_name) {
-    if (show_name.empty()) context_.edit_settings().vdo_ninja_room_base.reset();
-    else context_.edit_settings().vdo_ninja_room_base = show_name;
-    context_.save_settings();
+    context_.set_guest_room_base(show_name);
 }

@@ -222,15 +222,14 @@ void app::GuestDesk::guest_advanced_section() {
     struct KeyRow {
         const char* label;
         std::string* text;
-        std::optional<std::string>* setting;
         bool waiting;
         const char* hover;
     };
     const KeyRow rows[] = {
-        {"API Key:", &life.room_key_text, &context_.edit_settings().vdo_ninja_api_id, false,
+        {"API Key:", &life.room_key_text, false,
          "Regenerate this key. Only needed if you think it has leaked — anyone with it can remote-control your room. "
          "The room's hidden page restarts with the new key."},
-        {"Waiting Key:", &life.waiting_key_text, &context_.edit_settings().vdo_ninja_waiting_api_id, true,
+        {"Waiting Key:", &life.waiting_key_text, true,
          "Regenerate this key. Only needed if you think it has leaked — anyone with it can remote-control your waiting "
          "room. The waiting room's hidden page restarts with the new key."},
     };
@@ -249,10 +248,7 @@ void app::GuestDesk::guest_advanced_section() {
 }
 
 void app::GuestDesk::set_room_key(bool waiting, const std::string& key) {
-    auto& setting = waiting ? context_.edit_settings().vdo_ninja_waiting_api_id : context_.edit_settings().vdo_ninja_api_id;
-    if (key.empty()) setting.reset();
-    else setting = key;
-    context_.save_settings();
+    context_.set_room_key(waiting, key);
     if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();
     auto& shared = waiting ? guest_lists_->waiting.shared : guest_lists_->room.shared;
     std::lock_guard lock(shared->lock);

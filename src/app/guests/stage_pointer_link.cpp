@@ -21,7 +21,7 @@ app::StagePicked picked_of(guests::StagePart part) {
 
 bool app::GuestDesk::draw_stage_preview(float x, float y, float w, float h, bool portrait) {
     auto& editor = room_life().stage_editor;
-    auto& stage = context_.edit_settings().live_stage;
+    const auto& stage = settings().live_stage;
     const auto canvas = show().obs().canvas_size();
     const bool known = canvas.width > 0 && canvas.height > 0;
     const float cw = known ? canvas.width : 1920.0f, ch = known ? canvas.height : 1080.0f;
@@ -49,7 +49,9 @@ bool app::GuestDesk::draw_stage_preview(float x, float y, float w, float h, bool
     if (drag.part && ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left) && w > 0 && h > 0) {
         const ImVec2 pressed = io.MouseClickedPos[ImGuiMouseButton_Left];
         const float dx = (io.MousePos.x - pressed.x) / w, dy = (io.MousePos.y - pressed.y) / h;
-        guests::drag_stage_part(stage, drag, dx, dy, portrait, portrait ? 1080.0f : cw, portrait ? 1920.0f : ch);
+        auto dragged = stage;
+        guests::drag_stage_part(dragged, drag, dx, dy, portrait, portrait ? 1080.0f : cw, portrait ? 1920.0f : ch);
+        context_.set_live_stage(std::move(dragged));
     }
     if (ImGui::IsItemDeactivated()) {
         const bool had = drag.part.has_value();

@@ -1,0 +1,77 @@
+// The App's operations on its settings for the desks: the change made in settings/, then the
+// file written when the operation says so.
+#include "app/app.h"
+#include "settings/guest_room_changes.h"
+#include "settings/stage_looks.h"
+#include "vdo_ninja/room_guest_list.h"
+
+#include <utility>
+
+void App::open_guest_room(const settings::GuestRoomOpening& opening) {
+    settings::open_guest_room(settings_, opening);
+    save_settings();
+}
+
+void App::set_guest_room_base(const std::string& show_name) {
+    if (show_name.empty()) settings_.vdo_ninja_room_base.reset();
+    else settings_.vdo_ninja_room_base = show_name;
+    save_settings();
+}
+
+void App::set_room_key(bool waiting, const std::string& key) {
+    settings::set_room_key(settings_, waiting, key);
+    save_settings();
+}
+
+void App::invite_guest(guests::Guest guest, const std::optional<std::string>& seat) {
+    settings::invite_guest(settings_, std::move(guest), seat);
+    save_settings();
+}
+
+void App::rename_guest(const std::string& stream_id, const std::string& name) {
+    settings::rename_guest(settings_, stream_id, name);
+    save_settings();
+}
+
+void App::keep_live_lineup(std::vector<std::string> lineup) {
+    settings::keep_live_lineup(settings_, std::move(lineup));
+    save_settings();
+}
+
+void App::take_room_guest_list(const std::vector<vdo_ninja::ApiGuestEntry>& latest,
+                               const std::map<std::string, std::string>& names, const std::set<std::string>& kept_out) {
+    if (vdo_ninja::take_room_guest_list(settings_, latest, names, kept_out)) save_settings();
+}
+
+void App::walk_ins_gone(const std::set<std::string>& left) {
+    if (settings::walk_ins_gone(settings_, left)) save_settings();
+}
+
+void App::forget_guest(const std::string& stream_id) {
+    if (settings::forget_guest(settings_, stream_id)) save_settings();
+}
+
+void App::list_admitted_guest(guests::Guest guest) {
+    if (settings::list_admitted_guest(settings_, std::move(guest))) save_settings();
+}
+
+void App::set_live_host_feed(const settings::HostFeed& feed) {
+    settings_.live_host_feed = feed;
+    save_settings();
+}
+
+void App::set_live_host_pip(bool on) {
+    settings_.live_host_pip = on;
+    save_settings();
+}
+
+void App::set_live_stage(settings::LiveStage stage) { settings_.live_stage = std::move(stage); }
+
+void App::set_live_stage_set(settings::LiveStageSet set) { settings::put_live_stage_set(settings_, std::move(set)); }
+
+void App::keep_stage_in_shown_look() {
+    settings::keep_stage_in_look(settings_.live_stage_looks, settings_.live_stage_look, settings_.live_stage,
+                                 settings_.live_host_pip);
+}
+
+void App::stage_into_shown_look() { settings::stage_into_shown_look(settings_); }

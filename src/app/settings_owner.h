@@ -1,0 +1,49 @@
+#pragma once
+// What a desk may change of the App's settings, as operations of the App that owns them; a desk
+// reads the settings through the const view. Each says whether it writes the file at once or
+// leaves that to the next save_settings().
+#include "settings/app_settings.h"
+#include "settings/guest_room_changes.h"
+#include "vdo_ninja/guest_api.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class SettingsOwner {
+public:
+    virtual ~SettingsOwner() = default;
+
+    virtual const settings::AppSettings& settings() const = 0;
+    // Writes the settings as they stand.
+    virtual void save_settings() = 0;
+
+    // The guest room, saved at once.
+    virtual void open_guest_room(const settings::GuestRoomOpening& opening) = 0;
+    virtual void set_guest_room_base(const std::string& show_name) = 0;  // empty: none
+    virtual void set_room_key(bool waiting, const std::string& key) = 0;
+    virtual void invite_guest(guests::Guest guest, const std::optional<std::string>& seat) = 0;
+    virtual void rename_guest(const std::string& stream_id, const std::string& name) = 0;
+    virtual void keep_live_lineup(std::vector<std::string> lineup) = 0;
+    // Saved at once when they changed anything.
+    virtual void take_room_guest_list(const std::vector<vdo_ninja::ApiGuestEntry>& latest,
+                                      const std::map<std::string, std::string>& names,
+                                      const std::set<std::string>& kept_out) = 0;
+    virtual void walk_ins_gone(const std::set<std::string>& left) = 0;
+    virtual void forget_guest(const std::string& stream_id) = 0;
+    virtual void list_admitted_guest(guests::Guest guest) = 0;
+
+    // The live stage: the host's feed and who is in the box saved at once, the editor's changes
+    // with the next save.
+    virtual void set_live_host_feed(const settings::HostFeed& feed) = 0;
+    virtual void set_live_host_pip(bool on) = 0;
+    virtual void set_live_stage(settings::LiveStage stage) = 0;
+    virtual void set_live_stage_set(settings::LiveStageSet set) = 0;
+    virtual void keep_stage_in_shown_look() = 0;
+    virtual void stage_into_shown_look() = 0;
+};
+
+}  // namespace app
