@@ -176,6 +176,16 @@ public:
     void set_live_stage_set(settings::LiveStageSet set) override;
     void keep_stage_in_shown_look() override;
     void stage_into_shown_look() override;
+    void add_destination(show::Destination destination) override;
+    void set_last_destinations(std::vector<korvane::Uuid> chosen) override;
+    void set_stream_keys_in_keychain(bool in_keychain) override;
+    void set_stream_key_in_obs(bool in_obs) override;
+    void set_director_browser(const std::string& path) override;
+    void keep_destination(show::Destination destination) override;
+    std::vector<destinations::KeyRename> merge_destination_shapes() override;
+    void drop_destination(const korvane::Uuid& id) override;
+    void note_destination_removal(const korvane::Uuid& id) override;
+    void forget_removals_of_gone_destinations() override;
     app::AppMode mode() const override { return mode_; }
     // The one cue undo step, asked for and carried out by the frame (cues/cue_undo_desk.h).
     app::CueUndoDesk& cue_undo_desk();

@@ -1,7 +1,9 @@
 // The App's operations on its settings for the desks: the change made in settings/, then the
 // file written when the operation says so.
 #include "app/app.h"
+#include "settings/destination_changes.h"
 #include "settings/guest_room_changes.h"
+#include "destinations/merge_shapes.h"
 #include "settings/stage_looks.h"
 #include "vdo_ninja/room_guest_list.h"
 
@@ -75,3 +77,40 @@ void App::keep_stage_in_shown_look() {
 }
 
 void App::stage_into_shown_look() { settings::stage_into_shown_look(settings_); }
+
+void App::add_destination(show::Destination destination) {
+    settings_.destinations.push_back(std::move(destination));
+    save_settings();
+}
+
+void App::set_last_destinations(std::vector<korvane::Uuid> chosen) {
+    settings_.last_destinations = std::move(chosen);
+    save_settings();
+}
+
+void App::set_stream_keys_in_keychain(bool in_keychain) {
+    settings_.stream_keys_in_keychain = in_keychain;
+    save_settings();
+}
+
+void App::set_stream_key_in_obs(bool in_obs) {
+    settings_.stream_key_in_obs = in_obs;
+    save_settings();
+}
+
+void App::set_director_browser(const std::string& path) {
+    settings_.director_browser = path;
+    save_settings();
+}
+
+void App::keep_destination(show::Destination destination) { settings::keep_destination(settings_, std::move(destination)); }
+
+std::vector<destinations::KeyRename> App::merge_destination_shapes() { return destinations::merge_shapes_in(settings_); }
+
+void App::drop_destination(const korvane::Uuid& id) { settings::drop_destination(settings_, id); }
+
+void App::note_destination_removal(const korvane::Uuid& id) { settings::note_destination_removal(settings_, id); }
+
+void App::forget_removals_of_gone_destinations() {
+    if (settings::forget_removals_of_gone_destinations(settings_)) save_settings();
+}

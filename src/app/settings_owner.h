@@ -2,6 +2,7 @@
 // What a desk may change of the App's settings, as operations of the App that owns them; a desk
 // reads the settings through the const view. Each says whether it writes the file at once or
 // leaves that to the next save_settings().
+#include "destinations/merge_shapes.h"
 #include "settings/app_settings.h"
 #include "settings/guest_room_changes.h"
 #include "vdo_ninja/guest_api.h"
@@ -44,6 +45,20 @@ public:
     virtual void set_live_stage_set(settings::LiveStageSet set) = 0;
     virtual void keep_stage_in_shown_look() = 0;
     virtual void stage_into_shown_look() = 0;
+
+    // The destinations and their stream keys: added ones, the last show's choice, where the keys
+    // are and the director's browser saved at once; the rest with the next save.
+    virtual void add_destination(show::Destination destination) = 0;
+    virtual void set_last_destinations(std::vector<korvane::Uuid> chosen) = 0;
+    virtual void set_stream_keys_in_keychain(bool in_keychain) = 0;
+    virtual void set_stream_key_in_obs(bool in_obs) = 0;
+    virtual void set_director_browser(const std::string& path) = 0;
+    virtual void keep_destination(show::Destination destination) = 0;
+    virtual std::vector<destinations::KeyRename> merge_destination_shapes() = 0;
+    virtual void drop_destination(const korvane::Uuid& id) = 0;
+    virtual void note_destination_removal(const korvane::Uuid& id) = 0;
+    // Saved at once when there were any.
+    virtual void forget_removals_of_gone_destinations() = 0;
 };
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #include "destinations/merge_shapes.h"
 
 #include "destinations/platforms.h"
+#include "settings/destination_changes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace destinations {
 
@@ -36,6 +38,13 @@ MergedDestinations merge_shapes(std::vector<show::Destination> list) {
         if (old_name != new_name) out.renames.push_back({std::move(old_name), std::move(new_name)});
     }
     return out;
+}
+
+std::vector<KeyRename> merge_shapes_in(settings::AppSettings& settings) {
+    auto merged = merge_shapes(std::move(settings.destinations));
+    settings.destinations = std::move(merged.destinations);
+    settings::forget_gone_last_destinations(settings);
+    return std::move(merged.renames);
 }
 
 }  // namespace destinations

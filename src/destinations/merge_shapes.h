@@ -1,5 +1,6 @@
 #pragma once
 // Older settings kept one record per site and shape; current records carry both shapes.
+#include "settings/app_settings.h"
 #include "show_records/destination.h"
 
 #include <string>
@@ -23,5 +24,8 @@ struct MergedDestinations {
 // first of that platform (its key moves to that record's key name for its shape); the others
 // keep their id with the one shape set.
 MergedDestinations merge_shapes(std::vector<show::Destination> list);
+// The settings' destinations merged so, and the last show's choice of a record folded away
+// forgotten; the key renames to carry out answered.
+std::vector<KeyRename> merge_shapes_in(settings::AppSettings& settings);
 
 }  // namespace destinations

@@ -25,8 +25,7 @@ void app::GoingLiveDesk::select_destination(const app::SiteEntry& entry, bool ed
     live_.destination_setup_view = true;
     live_.key_edit = std::pair(d.id, show::StreamShape::Landscape);
     live_.key_edit_focus = true;
-    edit_settings().destinations.push_back(std::move(d));
-    save_settings();
+    context_.add_destination(std::move(d));
 }
 
 std::optional<std::filesystem::path> app::GoingLiveDesk::open_destination_page() {
@@ -44,8 +43,7 @@ std::optional<std::filesystem::path> app::GoingLiveDesk::open_destination_page()
     const bool same = settings().director_browser &&
                       std::filesystem::path(*settings().director_browser).lexically_normal() == browser->lexically_normal();
     if (!same) {
-        edit_settings().director_browser = browser->string();
-        save_settings();
+        context_.set_director_browser(browser->string());
     }
     return browser;
 }

@@ -24,12 +24,12 @@ destinations::KeyStore& app::GoingLiveDesk::stream_keys() {
 void app::GoingLiveDesk::merge_destination_keys() {
     if (std::exchange(live_.destinations_merged, true)) return;
     const auto count_before = settings().destinations.size();
-    auto merged = destinations::merge_shapes(std::move(edit_settings().destinations));
-    if (!merged.renames.empty()) {
+    const auto renames = context_.merge_destination_shapes();
+    if (!renames.empty()) {
         auto& keys = stream_keys();
         const bool in_keychain = settings().stream_keys_in_keychain;
         keyring().run(
-            [&keys, in_keychain, renames = merged.renames] {
+            [&keys, in_keychain, renames] {
                 std::vector<std::string> failures;
                 for (const auto& rename : renames)
                     if (auto moved = keys.move_key(in_keychain, rename.from, rename.to); !moved)
@@ -42,19 +42,17 @@ void app::GoingLiveDesk::merge_destination_keys() {
                 forget_key_cache();
             });
     }
-    edit_settings().destinations = std::move(merged.destinations);
     auto gone = [&](const korvane::Uuid& id) {
         return std::none_of(settings().destinations.begin(), settings().destinations.end(),
                             [&](const show::Destination& d) { return d.id == id; });
     };
     std::erase_if(live_.show_destinations, gone);
-    std::erase_if(edit_settings().last_destinations, gone);
-    const bool changed = !merged.renames.empty() || settings().destinations.size() != count_before;
+    const bool changed = !renames.empty() || settings().destinations.size() != count_before;
     if (!changed) return;
     if (live_.show_destinations.empty() && settings().last_destinations.empty())
         for (const auto& d : settings().destinations) live_.show_destinations.push_back(d.id);
-    if (!in_tutorial_run()) edit_settings().last_destinations = live_.show_destinations;
-    save_settings();
+    if (!in_tutorial_run()) context_.set_last_destinations(live_.show_destinations);
+    else save_settings();
     forget_key_cache();
 }
 
@@ -82,9 +80,7 @@ void app::GoingLiveDesk::fill_stream_key_cache() {
     live_.key_cache_stale = false;
     // Removed destinations whose keys the keyring kept are tried again on the way; one whose
     // record is gone has nothing left to remove.
-    if (std::erase_if(edit_settings().destinations_to_remove,
-                      [&](const korvane::Uuid& id) { return !app::find_destination(settings().destinations, id); }))
-        save_settings();
+    context_.forget_removals_of_gone_destinations();
     std::vector<korvane::Uuid> removals;
     for (const auto& id : settings().destinations_to_remove)
         if (!live_.keys_being_removed.contains(id)) removals.push_back(id);

@@ -55,10 +55,10 @@ void app::GoingLiveDesk::destinations_details(bool editable) {
 }
 
 void app::GoingLiveDesk::destinations_panel(const korvane::Uuid& id, bool editable) {
-    auto found = std::find_if(edit_settings().destinations.begin(), edit_settings().destinations.end(),
-                              [&](const show::Destination& d) { return d.id == id; });
-    if (found == edit_settings().destinations.end()) return;
-    show::Destination& d = *found;
+    const auto* found = app::find_destination(settings().destinations, id);
+    if (!found) return;
+    // The panel edits a copy, handed back before its requests are carried out.
+    show::Destination d = *found;
 
     app::PanelView view;
     if (live_.stream_key_cache) view.cache = *live_.stream_key_cache;
@@ -106,6 +106,7 @@ void app::GoingLiveDesk::destinations_panel(const korvane::Uuid& id, bool editab
     live_.key_edit_text = std::move(view.key_edit_text);
     for (const char* area : panel_areas)
         if (auto rect = asked.areas.find(area); rect != asked.areas.end()) note_anchor_clipped(area, rect->second);
+    context_.keep_destination(d);
     apply_destination_requests(d, asked);
 }
 

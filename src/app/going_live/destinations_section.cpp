@@ -56,10 +56,9 @@ void app::GoingLiveDesk::preflight_destinations() {
         live_.other_sites_unfolded = true;
         auto made = destinations::new_destination(show::StreamPlatform::Custom);
         const auto id = made.id;
-        edit_settings().destinations.push_back(std::move(made));
+        context_.add_destination(std::move(made));
         select_destination(id, editable);
         live_.key_edit.reset();
-        save_settings();
     }
     ImGui::Dummy(ImVec2(0, 4));
 
@@ -102,8 +101,7 @@ void app::GoingLiveDesk::preflight_destinations() {
                               set_status(fmt::format("Couldn't move the stream keys: {}", moved.error()), true);
                               return;
                           }
-                          edit_settings().stream_keys_in_keychain = true;
-                          save_settings();
+                          context_.set_stream_keys_in_keychain(true);
                           say(fmt::format("Moved {} stream key(s) to the {}.", *moved, app::platform_wording::keychain));
                       });
     }

@@ -29,7 +29,6 @@ void GoingLiveDesk::note_anchor_clipped(const std::string& name, AnchorRect rect
 }
 
 const settings::AppSettings& GoingLiveDesk::settings() const { return context_.settings(); }
-settings::AppSettings& GoingLiveDesk::edit_settings() { return context_.edit_settings(); }
 void GoingLiveDesk::save_settings() { context_.save_settings(); }
 void GoingLiveDesk::set_status(std::string text, bool is_error) { context_.set_status(std::move(text), is_error); }
 void GoingLiveDesk::say(std::string text) { context_.say(std::move(text)); }

@@ -260,8 +260,6 @@ private:
     destinations::KeyStore& stream_keys();
     StreamHealthState& health_state();
     KeyringJobs& keyring() { return hooks_->keyring(); }
-    // The settings for an immediate change, followed by save_settings().
-    settings::AppSettings& edit_settings();
     void save_settings();
     void set_status(std::string text, bool is_error);
     void say(std::string text);

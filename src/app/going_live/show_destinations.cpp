@@ -28,8 +28,7 @@ void app::GoingLiveDesk::set_in_show(const korvane::Uuid& id, bool selected) {
     if (selected) live_.show_destinations.push_back(id);
     // A tutorial run leaves the operator's own choice alone.
     if (in_tutorial_run()) return;
-    edit_settings().last_destinations = live_.show_destinations;
-    save_settings();
+    context_.set_last_destinations(live_.show_destinations);
 }
 
 app::SiteEntries app::GoingLiveDesk::site_entries() const {
@@ -52,8 +51,7 @@ app::SiteEntries app::GoingLiveDesk::site_entries() const {
 }
 
 void app::GoingLiveDesk::drop_destination(const korvane::Uuid& id) {
-    std::erase_if(edit_settings().destinations, [&](const show::Destination& d) { return d.id == id; });
-    std::erase(edit_settings().destinations_to_remove, id);
+    context_.drop_destination(id);
     set_in_show(id, false);
     live_.ready_destinations.erase(id);
     if (live_.selected_destination == id) live_.selected_destination.reset();
@@ -83,9 +81,7 @@ bool app::GoingLiveDesk::remove_destination_for_good(const korvane::Uuid& id) {
                       // The record stays, so its keys are never left in the keyring with nothing to
                       // reach them.
                       const std::string name = d->name;
-                      if (std::find(settings().destinations_to_remove.begin(), settings().destinations_to_remove.end(),
-                                    id) == settings().destinations_to_remove.end())
-                          edit_settings().destinations_to_remove.push_back(id);
+                      context_.note_destination_removal(id);
                       set_in_show(id, false);
                       live_.ready_destinations.erase(id);
                       if (live_.selected_destination == id) live_.selected_destination.reset();

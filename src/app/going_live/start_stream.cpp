@@ -140,8 +140,7 @@ void app::GoingLiveDesk::start_stream_with_keys(const app::KeyReads& read) {
         const auto& first = std::get<app::SitePlan>(landscape.front());
         if (handle) handle->set_stream_destination(first.server, first.key);
         live_.stream_service_swapped = true;
-        edit_settings().stream_key_in_obs = true;
-        save_settings();
+        context_.set_stream_key_in_obs(true);
     }
     live_.stream_requested_at = now();
 

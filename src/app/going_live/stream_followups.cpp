@@ -35,8 +35,7 @@ void app::GoingLiveDesk::start_site_output(app::SiteOutput& output, const char* 
 
 void app::GoingLiveDesk::take_stream_key_back() {
     if (auto* handle = context_.obs_control().handle()) handle->restore_stream_service();
-    edit_settings().stream_key_in_obs = false;
-    save_settings();
+    context_.set_stream_key_in_obs(false);
 }
 
 // OBS had nowhere to send the stream: what waited for it to come up goes, and the operator is
