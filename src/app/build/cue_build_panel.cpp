@@ -61,12 +61,12 @@ Shot normalised(const Shot& shot) {
 
 // A chip one slot wide: normal, secondary (shown, does nothing) or disabled.
 bool chip(const char* label, bool enabled, bool acts, const std::string& hover, float width) {
-    record_item({"button", label, enabled, hover, {}, false});
     if (!enabled) ImGui::BeginDisabled();
     if (enabled && !acts) ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.6f);
     bool clicked = ImGui::Button(label, ImVec2(width, 26));
     if (enabled && !acts) ImGui::PopStyleVar();
     if (!enabled) ImGui::EndDisabled();
+    record_drawn_item({"button", label, enabled, hover, {}, false});
     if (!hover.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover.c_str());
     clicked = clicked || recorded_press(label);
     return clicked && enabled && acts;
@@ -214,9 +214,9 @@ void empty_face(const CueBuildInputs& in) {
          hint_text, fonts::TextStyle::Small);
     const ImVec2 room = ImGui::GetContentRegionAvail();
     if (room.y > 120) {
-        record_item({"picture", "illustration", true, "", {}, false});
         const ImVec2 at = ImGui::GetCursorScreenPos();
         ImGui::Dummy(room);
+        record_drawn_item({"picture", "illustration", true, "", {}, false});
         paint_empty_build(ImGui::GetWindowDrawList(), at, room);
     }
 }

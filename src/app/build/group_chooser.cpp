@@ -22,11 +22,11 @@ const ImU32 blue = chooser_rgb(0x89, 0xB4, 0xFA);
 
 // A check box that can be drawn disabled; a disabled one is never ticked by a click.
 bool guest_checkbox(const std::string& label, bool ticked, bool enabled) {
-    record_item({"checkbox", visible_label(label), enabled, "", {}, ticked});
     if (!enabled) ImGui::BeginDisabled();
     bool value = ticked;
     bool changed = ImGui::Checkbox(label.c_str(), &value);
     if (!enabled) ImGui::EndDisabled();
+    record_drawn_item({"checkbox", visible_label(label), enabled, "", {}, ticked});
     if (enabled && recorded_press(label)) value = !ticked, changed = true;
     return changed && value != ticked;
 }

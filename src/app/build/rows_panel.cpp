@@ -122,11 +122,10 @@ void recent_layouts_strip(BuildDesk& build) {
         }
         const auto& name = layouts[index].name;
         const bool current = model.guest_layout().current == index;
-        record_item({"choice", name, true, "", {}, current});
-        if ((ImGui::Selectable(fmt::format("{}##recent_layout", name).c_str(), current, 0,
-                               ImGui::CalcTextSize(name.c_str())) ||
-             recorded_press(fmt::format("{}##recent_layout", name))) &&
-            !current)
+        const bool picked =
+            ImGui::Selectable(fmt::format("{}##recent_layout", name).c_str(), current, 0, ImGui::CalcTextSize(name.c_str()));
+        record_drawn_item({"choice", name, true, "", {}, current});
+        if ((picked || recorded_press(fmt::format("{}##recent_layout", name))) && !current)
             clicked = index;
     }
     if (clicked) build.apply_guest_layout(*clicked);
@@ -147,10 +146,10 @@ void view_strip(BuildDesk& build) {
         build.show_all_rows();
     for (const auto& name : names) {
         ImGui::SameLine();
-        record_item({"choice", name, true, "", {}, filter == name});
-        if (ImGui::Selectable(fmt::format("{}##rows_view", name).c_str(), filter == name, 0,
-                              ImGui::CalcTextSize(name.c_str())) ||
-            recorded_press(name))
+        const bool picked =
+            ImGui::Selectable(fmt::format("{}##rows_view", name).c_str(), filter == name, 0, ImGui::CalcTextSize(name.c_str()));
+        record_drawn_item({"choice", name, true, "", {}, filter == name});
+        if (picked || recorded_press(name))
             build.filter_rows(name);
     }
     recent_layouts_strip(build);

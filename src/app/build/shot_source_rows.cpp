@@ -70,9 +70,10 @@ void shot_capture_rows(Shot& shot, const ShotSourceFacts& in, SidePanelRequests&
     if (window && in.windows_listed) {
         app_filter_row("##shot_capture_app", in.capture_apps, in.capture_app);
         same_line();
-        record_item({"selectable", "👁 Show all", true, show_all_hover, {}, in.show_all_windows});
-        if (ImGui::Selectable("👁 Show all##shot_show_all", in.show_all_windows, 0, ImGui::CalcTextSize("👁 Show all")) ||
-            recorded_press("👁 Show all"))
+        const bool picked =
+            ImGui::Selectable("👁 Show all##shot_show_all", in.show_all_windows, 0, ImGui::CalcTextSize("👁 Show all"));
+        record_drawn_item({"selectable", "👁 Show all", true, show_all_hover, {}, in.show_all_windows});
+        if (picked || recorded_press("👁 Show all"))
             out.show_all_windows = !in.show_all_windows;
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", show_all_hover);
     }

@@ -133,8 +133,8 @@ void copy_bar(BulkMediaWindow& w, BulkHost& host) {
         const float room = ImGui::GetContentRegionAvail().x;
         paint_cell_text(ImGui::GetWindowDrawList(), *notice, fonts::style_size(fonts::TextStyle::Small),
                         ImGui::GetColorU32(ImGuiCol_TextDisabled), ImVec2(at.x, at.y + ImGui::GetStyle().FramePadding.y), room);
-        app::ui::record_item({"text", *notice, true, "", "", false});
         ImGui::Dummy(ImVec2(std::max(1.0f, room), ImGui::GetFrameHeight()));
+        app::ui::record_drawn_item({"text", *notice, true, "", "", false});
     }
 }
 

@@ -107,9 +107,9 @@ void app::FeedsDesk::feed_picker_tiles() {
     const ImVec4 colour = tile.empty ? picker_amber : picker_green;
     app::paint_icon(tile.empty ? app::IconKind::Warning : app::IconKind::Check, colour, 12);
     ImGui::SameLine();
-    app::ui::record_item({.kind = "text", .label = view.hint});
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
     ImGui::TextWrapped("%s", view.hint.c_str());
+    app::ui::record_drawn_item({.kind = "text", .label = view.hint});
     ImGui::PopStyleColor();
     bool first = true;
     for (const auto& button : view.buttons) {

@@ -62,10 +62,10 @@ bool site_tile(app::GoingLiveDesk& desk, const app::SiteEntry& entry, const app:
     if (!facts) return false;
     const bool opened = entry_is(entry, live.selected_destination);
     const std::string tile_id = id ? id->to_string() : facts->name;
-    app::ui::record_item({"tile", facts->name, true, facts->tooltip, facts->set_up ? "set up" : "not set up", opened});
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size(96, 36);
     bool clicked = ImGui::InvisibleButton(("##tile" + tile_id).c_str(), size);
+    app::ui::record_drawn_item({"tile", facts->name, true, facts->tooltip, facts->set_up ? "set up" : "not set up", opened});
     const bool hovered = ImGui::IsItemHovered();
     if (app::ui::recorded_press(facts->name)) clicked = true;
     auto* draw = ImGui::GetWindowDrawList();

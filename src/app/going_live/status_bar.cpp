@@ -158,16 +158,17 @@ bool draw_status_bar(const std::vector<StatusIndicator>& indicators) {
         if (i) ImGui::SameLine(0, 14);
         const char* hover = item.tooltip.empty() ? nullptr : item.tooltip.c_str();
         if (item.button) {
-            ui::record_item({"button", item.text, true, item.tooltip, colour_name(item.colour)});
             ImGui::PushStyleColor(ImGuiCol_Button, colour_of(item.colour));
             ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
-            clicked |= ImGui::SmallButton(item.text.c_str()) || ui::recorded_press(item.text);
+            clicked |= ImGui::SmallButton(item.text.c_str());
+            ui::record_drawn_item({"button", item.text, true, item.tooltip, colour_name(item.colour)});
+            clicked |= ui::recorded_press(item.text);
             ImGui::PopStyleColor(2);
             if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
         } else {
-            ui::record_item({"indicator", item.text, true, item.tooltip, colour_name(item.colour)});
             ImGui::PushStyleColor(ImGuiCol_Text, colour_of(item.colour));
             ImGui::TextUnformatted(item.text.c_str());
+            ui::record_drawn_item({"indicator", item.text, true, item.tooltip, colour_name(item.colour)});
             ImGui::PopStyleColor();
             if (hover && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
         }

@@ -16,9 +16,9 @@ void backing_picture_row(const std::vector<BackingCandidate>& candidates, std::s
         if (i > first) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
         const bool is_chosen = chosen && *chosen == candidate.path;
-        record_item({"tile", candidate.name, true, candidate.path, {}, is_chosen});
-        const bool clicked = picture_tile_button(candidate.thumbnail, is_chosen, candidate.name, tile.x, tile.y) ||
-                             recorded_press(candidate.name);
+        const bool pressed = picture_tile_button(candidate.thumbnail, is_chosen, candidate.name, tile.x, tile.y);
+        record_drawn_item({"tile", candidate.name, true, candidate.path, {}, is_chosen});
+        const bool clicked = pressed || recorded_press(candidate.name);
         if (clicked && !is_chosen) chosen = candidate.path;
         ImGui::PopID();
     }

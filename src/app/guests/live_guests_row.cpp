@@ -141,8 +141,8 @@ void app::GuestDesk::live_guests_row() {
         const std::string listen_label = live_tile_listen_label(p);
         const bool listening = life.live_tiles.listening == p;
         const std::string listen_hover = fmt::format("Listen to {}: in your ears only, never the stream", tile.label);
-        app::ui::record_item({.kind = "selectable", .label = listen_label, .hover = listen_hover, .selected = listening});
         bool listen = ImGui::Selectable(listen_label.c_str(), listening, 0, ImVec2(43, 18));
+        app::ui::record_drawn_item({.kind = "selectable", .label = listen_label, .hover = listen_hover, .selected = listening});
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", listen_hover.c_str());
         else if (hovered) {
             ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);

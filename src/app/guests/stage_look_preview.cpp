@@ -49,10 +49,10 @@ void banner_tiles(const std::vector<BannerPictureEntry>& pictures, const std::op
         if (i) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
         const bool is_chosen = chosen && *chosen == entry.path;
-        ui::record_item({"tile", entry.display_name, true, entry.path, {}, is_chosen});
-        const bool clicked = ui::picture_tile_button(as_picture(entry.thumbnail), is_chosen, entry.display_name, tile_w,
-                                                     tile_h) ||
-                             ui::recorded_press(entry.display_name);
+        const bool pressed =
+            ui::picture_tile_button(as_picture(entry.thumbnail), is_chosen, entry.display_name, tile_w, tile_h);
+        ui::record_drawn_item({"tile", entry.display_name, true, entry.path, {}, is_chosen});
+        const bool clicked = pressed || ui::recorded_press(entry.display_name);
         if (clicked && !is_chosen) picked = entry.path;
         ImGui::PopID();
     }

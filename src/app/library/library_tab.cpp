@@ -196,9 +196,9 @@ void LibraryDesk::library_tab() {
         app::ui::text(restriction->second, std::nullopt, fonts::TextStyle::Body,
                       "The selected shot's type — only these can be used.");
         ImGui::SameLine();
-        app::ui::record_item({"selectable", "👁 Show all", true, "", "", library.show_all_kinds});
-        if (ImGui::Selectable("👁 Show all", library.show_all_kinds, 0, ImGui::CalcTextSize("👁 Show all")) ||
-            app::ui::recorded_press("👁 Show all"))
+        const bool picked = ImGui::Selectable("👁 Show all", library.show_all_kinds, 0, ImGui::CalcTextSize("👁 Show all"));
+        app::ui::record_drawn_item({"selectable", "👁 Show all", true, "", "", library.show_all_kinds});
+        if (picked || app::ui::recorded_press("👁 Show all"))
             library.show_all_kinds = !library.show_all_kinds;
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("Non-standard: browse every file regardless of this shot's type, e.g. to reuse a clip of a "

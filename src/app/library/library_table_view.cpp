@@ -56,8 +56,9 @@ void usage_filter_row(LibraryTab& tab) {
         if (!first) ImGui::SameLine();
         first = false;
         const bool chosen = tab.usage_filter == filter;
-        app::ui::record_item({"selectable", label, true, "", "", chosen});
-        if (ImGui::Selectable(label, chosen, 0, ImGui::CalcTextSize(label)) || app::ui::recorded_press(label))
+        const bool picked = ImGui::Selectable(label, chosen, 0, ImGui::CalcTextSize(label));
+        app::ui::record_drawn_item({"selectable", label, true, "", "", chosen});
+        if (picked || app::ui::recorded_press(label))
             tab.choose_usage_filter(filter);
     }
     const std::string count = std::to_string(tab.view.size());

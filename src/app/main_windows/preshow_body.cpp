@@ -385,11 +385,11 @@ void list_body(MainWindows& w, const PreshowBodyInputs& in, PreshowRequests& ask
         ImGui::Dummy(ImVec2(10, 10));
         ImGui::SameLine();
         const bool selected = selected_before == row.index;
-        ui::record_item({"row", row.name, true, row.schedule, {}, selected});
         // The row is the owner's: one selectable across the columns, its name cut to the first.
         const auto name = elide_to_width(row.name, ImGui::GetContentRegionAvail().x, measure_with(nullptr));
         bool clicked = ImGui::Selectable(fmt::format("{}##list_{}", name, row.index).c_str(), selected,
                                          ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick);
+        ui::record_drawn_item({"row", row.name, true, row.schedule, {}, selected});
         clicked = ui::recorded_press(row.name) || clicked;
         const bool twice = ui::double_clicked(row.name);
         show_entry_menu(row.name, row.index, asked);

@@ -28,8 +28,8 @@ bool checks_chip(const ChipFace& face) {
     const float inner_height = std::max(icon, text_size.y);
     const ImVec2 size(side_margin + icon + gap + text_size.x + side_margin, top_margin + inner_height + top_margin);
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
-    ui::record_item({"button", face.text, true, face.hover});
     bool clicked = ImGui::InvisibleButton("##preshow_checks_chip", size);
+    ui::record_drawn_item({"button", face.text, true, face.hover});
     const bool hovered = ImGui::IsItemHovered();
     ImDrawList* list = ImGui::GetWindowDrawList();
     const ImVec2 bottom_right(top_left.x + size.x, top_left.y + size.y);

@@ -212,7 +212,8 @@ void zoom_strip(Editing& e, ImVec2 min, ImVec2 max) {
     const char* hover = view.wide ? "Zoom: drag up to get closer (T), down to widen (W). Preview's picture of this camera."
                                   : "Zoom: drag up to get closer (T), down to widen (W). The camera's own zoom; Save "
                                     "keeps it with this preset.";
-    app::ui::record_item({"strip", "ptz_zoom", can_act, hover, value});
+    app::ui::record_item({"strip", "ptz_zoom", can_act, hover, value, false,
+                          {min.x, min.y, max.x, max.y, !ImGui::IsRectVisible(min, max)}});
     if (!can_act) return;
     ImGui::SetCursorScreenPos(min);
     ImGui::InvisibleButton("ptz_zoom", ImVec2(std::max(max.x - min.x, 1.0f), height));

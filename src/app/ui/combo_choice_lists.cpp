@@ -28,8 +28,9 @@ bool output_size_choices(std::uint32_t canvas_width, std::uint32_t canvas_height
                          std::uint32_t& output_height) {
     bool changed = false;
     for (const auto& entry : output_size_entries(canvas_width, canvas_height, output_width, output_height)) {
-        ui::record_item({"choice", entry.label, true, "", {}, entry.selected});
-        if (ImGui::Selectable(entry.label.c_str(), entry.selected)) {
+        const bool picked = ImGui::Selectable(entry.label.c_str(), entry.selected);
+        ui::record_drawn_item({"choice", entry.label, true, "", {}, entry.selected});
+        if (picked) {
             output_width = entry.width;
             output_height = entry.height;
             changed = true;
@@ -42,8 +43,9 @@ bool audio_monitor_choices(show::AudioMonitor& monitor) {
     bool changed = false;
     for (const auto value : audio_monitor_order) {
         const std::string label(show::label(value));
-        ui::record_item({"choice", label, true, "", {}, value == monitor});
-        if (ImGui::Selectable(label.c_str(), value == monitor)) {
+        const bool picked = ImGui::Selectable(label.c_str(), value == monitor);
+        ui::record_drawn_item({"choice", label, true, "", {}, value == monitor});
+        if (picked) {
             changed = value != monitor;
             monitor = value;
         }

@@ -20,9 +20,9 @@ std::optional<std::size_t> pick_list_body(const std::vector<PickEntry>& entries)
             continue;
         }
         // Full-width rows, as a drop-down's entries are.
-        record_item({"selectable", entry.label, true, entry.hover, {}, entry.selected});
         ImGui::PushID(static_cast<int>(i));
         bool hit = ImGui::Selectable(entry.label.c_str(), entry.selected);
+        record_drawn_item({"selectable", entry.label, true, entry.hover, {}, entry.selected});
         ImGui::PopID();
         if (!entry.hover.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", entry.hover.c_str());
         if (recorded_press(entry.label) || hit) clicked = i;

@@ -97,9 +97,9 @@ void fitted_label(const std::string& text) {
     const float row = font->FontSize;
     const int rows = std::max(static_cast<int>(std::floor(avail.y / row)), 1);
     const auto fitted = fit_text(font, font->FontSize, text, avail.x, rows);
-    record_item({"text", fitted.text, true, fitted.shortened ? text : "", {}, false});
     ImGui::PushFont(font);
     ImGui::TextUnformatted(fitted.text.c_str());
+    record_drawn_item({"text", fitted.text, true, fitted.shortened ? text : "", {}, false});
     ImGui::PopFont();
     if (fitted.shortened && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text.c_str());
 }

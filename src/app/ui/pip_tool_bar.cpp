@@ -39,10 +39,10 @@ constexpr const char* mask_not_possible =
 
 // A tool button: selectable, shown chosen while it is the current tool, greyed while off.
 bool tool_choice(const std::string& label, bool selected, bool enabled, const std::string& hover) {
-    record_item({"choice", visible_label(label), enabled, hover, {}, selected});
     ImGui::BeginDisabled(!enabled);
     bool clicked = ImGui::Selectable(label.c_str(), selected, 0, ImGui::CalcTextSize(label.c_str(), nullptr, true));
     ImGui::EndDisabled();
+    record_drawn_item({"choice", visible_label(label), enabled, hover, {}, selected});
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover.c_str());
     clicked = (enabled && recorded_press(visible_label(label))) || clicked;
     return clicked && enabled;

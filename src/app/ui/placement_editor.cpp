@@ -34,10 +34,10 @@ void corner_row(P::Corner& corner) {
 
 // One entry of the kind list; answers whether it was chosen.
 bool kind_entry(const char* text, bool selected, bool enabled, const char* hover) {
-    record_item({"choice", text, enabled, hover ? hover : "", {}, selected});
     if (!enabled) ImGui::BeginDisabled();
     const bool clicked = ImGui::Selectable(text, selected);
     if (!enabled) ImGui::EndDisabled();
+    record_drawn_item({"choice", text, enabled, hover ? hover : "", {}, selected});
     if (hover && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover);
     return (clicked || recorded_press(text)) && enabled;
 }

@@ -57,9 +57,9 @@ void level_card(const std::string& id, Rgb8 border, bool compact, const std::fun
     // Recorded by its id (a hidden "##" id too) with its border colour, disabled inside a disabled block.
     const std::string name = id.starts_with("##") ? id.substr(2) : ui::visible_label(id);
     const bool enabled = (ImGui::GetCurrentContext()->CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
-    ui::record_item({"card", name, enabled, "", fmt::format("{},{},{}", border[0], border[1], border[2]), false});
     ImGui::SetCursorScreenPos(at);
     ImGui::Dummy(ImVec2(end.x - at.x, end.y - at.y));
+    ui::record_drawn_item({"card", name, enabled, "", fmt::format("{},{},{}", border[0], border[1], border[2]), false});
 }
 
 float pulse_amount(double seconds) {

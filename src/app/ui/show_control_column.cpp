@@ -203,9 +203,9 @@ void notes_in_height(const std::string& notes, float width, float height) {
         if (fits(shown)) break;
         shown.resize(shown.size() - std::string_view("…").size());
     }
-    ui::record_item({"text", shown, true, cut ? notes : ""});
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
     ImGui::TextUnformatted(shown.c_str());
+    ui::record_drawn_item({"text", shown, true, cut ? notes : ""});
     ImGui::PopTextWrapPos();
     if (cut && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", notes.c_str());
 }

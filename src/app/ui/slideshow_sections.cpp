@@ -181,8 +181,8 @@ void slide_row(show::Slide& slide, std::size_t index, const SlideRowFacts& facts
     // The thumbnail, 48 × 27, the picture fitted inside; the current slide framed in blue.
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec2 size(48, 27);
-    record_item({"thumbnail", fmt::format("slide {}", index + 1), true, "", {}, current});
     const bool clicked = ImGui::InvisibleButton("##slide_thumb", size);
+    record_drawn_item({"thumbnail", fmt::format("slide {}", index + 1), true, "", {}, current});
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (clicked || recorded_press(fmt::format("slide {}", index + 1))) requests.select = index;
     if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) requests.drag = index;

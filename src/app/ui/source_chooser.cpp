@@ -178,11 +178,11 @@ void audio_source_row(ShotDraft& draft, const SourceChooserInputs& in, SourceCho
         else if (!file && !mode.kind_offered)
             hover = fmt::format("This OBS doesn't offer a {} kind.", input_kind_name(mode.role));
         same_line();
-        record_item({"choice", mode.label, enabled, hover, {}, shot.audio_capture_mode == mode.mode});
         if (!enabled) ImGui::BeginDisabled();
         bool clicked = ImGui::Selectable(mode.label, shot.audio_capture_mode == mode.mode, 0,
                                          ImGui::CalcTextSize(mode.label));
         if (!enabled) ImGui::EndDisabled();
+        record_drawn_item({"choice", mode.label, enabled, hover, {}, shot.audio_capture_mode == mode.mode});
         if (!hover.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
             ImGui::SetTooltip("%s", hover.c_str());
         clicked = (recorded_press(mode.label) || clicked) && enabled;

@@ -24,10 +24,10 @@ TickAllLook tick_all_look(bool every, bool some) { return {every, some && !every
 void tick_all_cell(bool every, bool some, std::optional<bool>& request) {
     const TickAllLook look = tick_all_look(every, some);
     const char* hover = "Tick every file listed";
-    record_item({"checkbox", "tick_all", true, hover, look.mixed ? "mixed" : "", look.ticked});
     bool value = look.ticked;
     if (look.mixed) ImGui::PushItemFlag(ImGuiItemFlags_MixedValue, true);
     bool changed = ImGui::Checkbox("##tick_all", &value);
+    record_drawn_item({"checkbox", "tick_all", true, hover, look.mixed ? "mixed" : "", look.ticked});
     if (look.mixed) ImGui::PopItemFlag();
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", hover);
     if (recorded_press("tick_all")) value = !look.ticked, changed = true;

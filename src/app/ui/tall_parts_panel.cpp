@@ -32,11 +32,11 @@ TallPartEdit portrait_add_parts_checkbox(const std::vector<TallPartRow>& rows,
                                   row.name)
             : row.holds_something ? "Left out of the tall picture: tick it to bring it back."
                                   : "Nothing in this part yet. Unticked, its empty outline leaves the tall picture.";
-        record_item({"text", shown, enabled, hover, {}, is_picked});
         ImGui::BeginDisabled(!enabled);
         bool clicked = ImGui::Selectable(fmt::format("{}##part_name", shown).c_str(), is_picked, 0,
                                          ImVec2(ImGui::CalcTextSize(shown.c_str()).x, 0));
         ImGui::EndDisabled();
+        record_drawn_item({"text", shown, enabled, hover, {}, is_picked});
         if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) ImGui::SetTooltip("%s", hover.c_str());
         if (enabled && recorded_press(shown)) clicked = true;
         if (clicked && enabled) edit.value = TallPartEdit::Pick{is_picked ? std::nullopt : std::optional(row.part)};
