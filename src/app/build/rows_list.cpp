@@ -112,8 +112,8 @@ void row_card(const RowCard& card, RowsPanelRequests& requests, UnseenCards& uns
     const ImVec2 top = unseen.next_top();
     const float height = row_card_height(card);
     const ImVec2 bottom(top.x + ImGui::GetContentRegionAvail().x, top.y + height);
-    // A recorder reads every row; the window draws only the rows in sight.
-    if (!recorder() && !ImGui::IsRectVisible(top, bottom)) return unseen.pass(top, bottom.y);
+    // The window draws only the rows in sight.
+    if (!ImGui::IsRectVisible(top, bottom)) return unseen.pass(top, bottom.y);
     unseen.close();
     ImGui::PushID(static_cast<int>(card.row));
     auto* draw = ImGui::GetWindowDrawList();

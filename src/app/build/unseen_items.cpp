@@ -9,7 +9,7 @@
 namespace app::ui {
 
 bool may_pass_unseen_items(bool dragging) {
-    if (recorder() || dragging || ImGui::GetDragDropPayload()) return false;
+    if (dragging || ImGui::GetDragDropPayload()) return false;
     if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel)) return false;
     // An item held in this window stays alive only while it is drawn.
     const ImGuiContext& g = *ImGui::GetCurrentContext();

@@ -1,9 +1,9 @@
 #pragma once
 // Items of a strip that lie wholly out of the window's sight (a row's tiles, the row chips) are
 // passed over by their size alone, so a frame draws only what is in sight, however long the
-// strip. They are drawn whole while anything may reach an item wherever it is: a recorder (which
-// reads every item), a drag (whose drop places are tested without clipping), an item held by the
-// pointer in this window, or an open menu.
+// strip. They are drawn whole while anything may reach an item wherever it is: a drag (whose drop
+// places are tested without clipping), an item held by the pointer in this window, or an open menu.
+// A recorder records what is drawn and changes nothing: an item passed over is not recorded.
 #include <imgui.h>
 
 #include <cstddef>
