@@ -162,6 +162,24 @@ inline std::string notes_off_their_widgets(Road& road) {
     return off;
 }
 
+// The widgets of `kinds` drawn in the window named `window` whose box runs past that window's
+// edge, one a line; empty when each lies inside it (a control cut at a panel's edge is half a
+// control to the operator).
+inline std::string widgets_past_their_window(Road& road, const std::string& window, const std::set<std::string>& kinds) {
+    const auto drawn = road.window().widgets();
+    const auto area = std::find_if(drawn.begin(), drawn.end(), [&](const test_support::DrawnWidget& d) {
+        return d.kind == "area" && d.window == window;
+    });
+    if (area == drawn.end()) return "\n  no window \"" + window + "\" drawn";
+    std::string past;
+    for (const auto& d : drawn)
+        if (d.window == window && kinds.contains(d.kind) && d.visible && d.has_box() &&
+            (d.min_x < area->min_x || d.max_x > area->max_x || d.min_y < area->min_y || d.max_y > area->max_y))
+            past += fmt::format("\n  {} \"{}\" at {:.0f},{:.0f} to {:.0f},{:.0f} (the window ends at {:.0f},{:.0f})", d.kind,
+                                d.label, d.min_x, d.min_y, d.max_x, d.max_y, area->max_x, area->max_y);
+    return past;
+}
+
 // Connects at the first start's card and puts away what the first connection opens by itself.
 inline void connect(Road& road) {
     auto& w = road.window();

@@ -223,6 +223,8 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "audio tab", w.click(item("🔊 Audio", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the video's strip", w.wait_for(of_kind("strip_source_1", "card"), 20s), "no strip for the video");
     ROAD_STEP(road, "its name", w.wait_for_text("Tone video", 10s), "the strip doesn't name the video");
+    ROAD_STEP(road, "the video levelled", w.wait_for_text("⚖", 60s), "the strip never showed the video's level trim");
+    w.screenshot(test_support::built_program("road-audio-levelled.png"));
     std::string heard;
     ROAD_STEP(road, "program meter", eventually([&] { return program_level_measured(w, heard) > -40.0f; }, 30s),
               "PROGRAM's card doesn't read the tone on air: " + heard);
@@ -238,6 +240,26 @@ TEST(OperatorsRoad, RunsAShowInShowModeAndKeepsAnEmptyBoxOffAir) {
     ROAD_STEP(road, "unmuted", w.wait_for(of_kind("🔊", "button", "picture_editors"), 10s), "the strip never showed it unmuted");
     ROAD_STEP(road, "unmuted in OBS", eventually([&] { return input_muted(road, "Tone video.mp4") == false; }, 10s),
               "OBS kept the video's input muted");
+
+    // Build's Audio tab with the levelled video: its strip, PROGRAM's card and the head row's last
+    // control lie whole inside the panel.
+    ROAD_STEP(road, "build mode for its audio", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
+    // Build keeps the tab Show had open; else it is chosen.
+    if (!w.wait_for(item("[🔊 Audio]", "picture_editors"), 5s))
+        ROAD_STEP(road, "build's audio tab", w.click(item("🔊 Audio", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "build's mixer", w.wait_for(of_kind("⛶", "choice", "picture_editors"), 20s).has_value(),
+              "Build's Audio tab never showed its mixer");
+    ROAD_STEP(road, "the levelled strip in build", w.wait_for_text("⚖", 20s), "Build's mixer doesn't show the trim");
+    w.screenshot(test_support::built_program("road-build-audio-levelled.png"));
+    {
+        const auto past = widgets_past_their_window(road, "picture_editors", {"button", "choice", "chip", "card", "checkbox"});
+        ROAD_STEP(road, "build's mixer fits its panel", past.empty(), "cut at the panel's edge:" + past);
+        const auto off = notes_off_their_widgets(road);
+        ROAD_STEP(road, "build's mixer noted where it is drawn", off.empty(), "noted off their widgets:" + off);
+    }
+    show_mode(road);
+    if (HasFatalFailure()) return;
+    close_preflight_if_up(road);
 
     // OBS frozen with the show on air (its process stopped): the window warns that what goes out
     // may be frozen; once OBS goes on, it says OBS answers again.

@@ -54,9 +54,7 @@ void full_body(AudioDesk& audio, const AudioOutFacts& facts, bool docked) {
     const float available = ImGui::GetContentRegionAvail().x;
     const float height = std::max(ImGui::GetContentRegionAvail().y, 60.0f);
     const float dock = audio_out_dock_width(audio, facts.layer_mode, docked);
-    // The two cards side by side, each as wide as its column and margins (bus_cards).
-    const float column = bus_card_column({facts.program_title, facts.preview_title});
-    const float cards = 2 * std::max(120.0f, column + 12.0f) + ImGui::GetStyle().ItemSpacing.x;
+    const float cards = bus_cards_width(facts);
     // The gaps the row puts between its pieces: before the divider and the cards, and around the dock's space.
     const float gaps = ImGui::GetStyle().ItemSpacing.x * (dock > 0 ? 4.0f : 2.0f);
     const float strips = audio_out_strips_width(available - gaps, dock, cards);
@@ -81,9 +79,14 @@ void full_body(AudioDesk& audio, const AudioOutFacts& facts, bool docked) {
     ImGui::EndGroup();
 }
 
+// PROGRAM and PREVIEW stay whole in sight: the free slots give them their room, and where the
+// strips alone leave too little the cards go under them.
 void compact_body(AudioDesk& audio, const AudioOutFacts& facts) {
-    channel_strips(audio, facts);
-    ImGui::SameLine();
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float cards = bus_cards_width(facts);
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    channel_strips(audio, facts, right - cards - spacing);
+    if (ImGui::GetItemRectMax().x + spacing + cards <= right) ImGui::SameLine();
     bus_cards(audio, facts);
 }
 
@@ -93,7 +96,7 @@ AudioOutTabAnswer audio_out_tab(AudioDesk& audio, const AudioOutFacts& facts, co
                                 bool docked) {
     AudioOutTabAnswer answer;
     answer.bus_changed = audio_out_head(audio, facts);
-    ImGui::SameLine();
+    same_line_if_fits("🎚 Level…");
     answer.open_level_window =
         button("🎚 Level…##level_show_sound", true,
                "Level the show's sound: every live sound (the game, each mic) to the same level, one at a time, with "

@@ -112,7 +112,7 @@ std::string short_source_name(const std::string& name) {
     return name.substr(0, starts[21]) + "…";
 }
 
-void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
+void channel_strips(AudioDesk& audio, const AudioOutFacts& facts, float right) {
     const auto& model = audio.model();
     const auto rows = strip_rows(audio, facts.layer_mode, facts.compact);
     // The stack once for every strip: each strip's own sort of the rows grew with their square.
@@ -179,8 +179,13 @@ void channel_strips(AudioDesk& audio, const AudioOutFacts& facts) {
         ++drawn;
     }
     if (facts.compact && drawn < 3) {
-        if (drawn > 0) ImGui::SameLine();
-        empty_strip_slots(3 - drawn, drawn, sound_card_height);
+        // A sliver of filler says nothing: below this it is left out.
+        constexpr float least_filler = 40.0f;
+        const float at = drawn > 0 ? ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x : ImGui::GetCursorScreenPos().x;
+        if (right - at >= least_filler) {
+            if (drawn > 0) ImGui::SameLine();
+            empty_strip_slots(3 - drawn, drawn, sound_card_height, right - at);
+        }
     }
 }
 
@@ -226,6 +231,11 @@ void layer_audio_card(AudioDesk& audio, std::size_t row, ::settings::MeterDecay 
                    0, card_width);
     }
     ImGui::EndDisabled();
+}
+
+float bus_cards_width(const AudioOutFacts& facts) {
+    const float column = bus_card_column({facts.program_title, facts.preview_title});
+    return 2 * std::max(120.0f, column + 12.0f) + ImGui::GetStyle().ItemSpacing.x;
 }
 
 void bus_cards(AudioDesk& audio, const AudioOutFacts& facts) {
@@ -290,7 +300,6 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
         bus_changed = true;
     }
     note_anchor("monitor_program");
-    ImGui::SameLine();
     std::string label = "🟢 Preview";
     std::string hover = "Preview Out (Preview-layer Solo monitor) is live.";
     if (!facts.monitor_playing) {
@@ -299,6 +308,8 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
         // The setting is the Basic tab's "Monitor output" (the "Monitor out" row of this tab is the same one).
         hover += "\n\nConfigure the output device in Settings → Basic → \"Monitor output\".";
     }
+    // A narrow panel wraps the row rather than cut its last controls at its edge.
+    same_line_if_fits(label);
     const bool preview_chosen = bus_chip("preview", label, preview_green, model.monitoring_off(), hover.c_str());
     note_anchor("monitor_preview");
     if (preview_chosen && !model.monitoring_off()) {
@@ -306,7 +317,7 @@ bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts) {
         bus_changed = true;
     }
     if (facts.layer_mode) {
-        ImGui::SameLine();
+        same_line_if_fits("⛶");
         if (choice("⛶", audio.wide_mixer(),
                    "Widen Main Audio Out to fit every layer's strip side by side, and the filter panel, not just 4. "
                    "Properties and Library stay out if they still fit. Click again to narrow it.")) {

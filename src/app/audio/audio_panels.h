@@ -48,7 +48,11 @@ struct AudioOutFacts {
 
 // The head row; answers whether the monitor bus changed (the caller syncs monitoring).
 bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts);
-void channel_strips(AudioDesk& audio, const AudioOutFacts& facts);
+// The layer strips; the compact mixer's free slots take what room the strips leave before the
+// screen's x `right`, and are left out where too little is left.
+void channel_strips(AudioDesk& audio, const AudioOutFacts& facts, float right = FLT_MAX);
+// PROGRAM's and PREVIEW's cards side by side, as wide as bus_cards draws them.
+float bus_cards_width(const AudioOutFacts& facts);
 // A layer's sound as a read-only card 90 points wide: the layer's name, the shot heard (from
 // Program or Preview, in that side's colour) with the level of its input (a camera's paired
 // microphone when it has one), else "🔇 No audio" in grey. The Preflight lists these.

@@ -22,9 +22,9 @@ void audio_hover_text(const char* hover) {
 
 // A label cut to `width` with its whole text on hover.
 void narrow_label(const std::string& text, float width, std::optional<ImVec4> colour = std::nullopt) {
-    record_item({"text", text, true, text, {}, false});
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(width, ImGui::GetTextLineHeight()));
+    record_drawn_item({"text", text, true, text, {}, false});
     const bool hovered = ImGui::IsItemHovered();
     ImGui::GetWindowDrawList()->PushClipRect(at, ImVec2(at.x + width, at.y + ImGui::GetTextLineHeight()), true);
     ImGui::GetWindowDrawList()->AddText(at, colour ? ImGui::GetColorU32(*colour) : ImGui::GetColorU32(ImGuiCol_Text),
@@ -55,9 +55,9 @@ void meter_bar(ImDrawList* draw, ImVec2 min, ImVec2 max, const std::string& id, 
 void vertical_meter(const std::string& id, bool present, std::optional<std::pair<float, float>> offsets,
                     ::settings::MeterDecay decay, float bar_width, float height, float level_db) {
     const std::string meter_id = "vu_meter_vertical/" + id;
-    record_item({"meter", id, true, {}, present ? fmt::format("{:.1f}", level_db) : std::string("none"), false});
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(4.0f + bar_width + 26.0f, height));
+    record_drawn_item({"meter", id, true, {}, present ? fmt::format("{:.1f}", level_db) : std::string("none"), false});
     auto* draw = ImGui::GetWindowDrawList();
     const float bottom = at.y + height;
     if (offsets) {
@@ -95,10 +95,10 @@ bool vertical_fader(const std::string& id, float& db, float lo, float hi, float 
 }
 
 bool audio_checkbox(const std::string& label, bool& value, bool enabled, const char* hover) {
-    record_item({"checkbox", visible_label(label), enabled, hover ? hover : "", {}, value});
     ImGui::BeginDisabled(!enabled);
     bool changed = ImGui::Checkbox(label.c_str(), &value);
     ImGui::EndDisabled();
+    record_drawn_item({"checkbox", visible_label(label), enabled, hover ? hover : "", {}, value});
     audio_hover_text(hover);
     if (enabled && recorded_press(label)) value = !value, changed = true;
     return changed;
@@ -244,16 +244,16 @@ void channel_strip(const std::string& id, const StripInputs& in, std::vector<Str
     ImGui::PopID();
 }
 
-void empty_strip_slots(int free, int shown, float height) {
+void empty_strip_slots(int free, int shown, float height, float max_width) {
     if (free <= 0) return;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const float width = static_cast<float>(free) * 88.0f + static_cast<float>(free - 1) * spacing;
+    const float width = std::min(static_cast<float>(free) * 88.0f + static_cast<float>(free - 1) * spacing, max_width);
     const char* hover =
         "A channel appears here for each thing with sound: a microphone, a camera with its mic, an audio file, a "
         "video, a screen or window with sound, a guest. Audio 1 is the first that came into the show.";
-    record_item({"filler", fmt::format("{} free", free), true, hover, shown == 0 ? "No audio inputs present" : "", false});
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(width, height));
+    record_drawn_item({"filler", fmt::format("{} free", free), true, hover, shown == 0 ? "No audio inputs present" : "", false});
     audio_hover_text(hover);
     auto* draw = ImGui::GetWindowDrawList();
     const ImVec2 end(at.x + width, at.y + height);

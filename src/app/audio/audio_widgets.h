@@ -80,7 +80,7 @@ struct StripInputs {
 // A volume as the fader's dB (0 shows −60).
 float fader_db(float volume);
 void channel_strip(const std::string& id, const StripInputs& in, std::vector<StripEvent>& events);
-// The filler of the compact mixer's free slots.
-void empty_strip_slots(int free, int shown, float height);
+// The filler of the compact mixer's free slots, at most `max_width` wide.
+void empty_strip_slots(int free, int shown, float height, float max_width = FLT_MAX);
 
 }  // namespace app::ui
