@@ -2,9 +2,10 @@
 // Scene jobs and live updates: the two ordered roads to OBS.
 //
 // A SceneJob is a boxed coroutine that the scene-job worker runs strictly one after another in
-// queue order, each raced against its limit (counted from its own start). When the limit runs
-// out the job is cancelled where it waits: a request in flight is abandoned and no further
-// request of the job is sent (the client refuses requests from a cancelled coroutine).
+// queue order, each raced against its limit (counted from its own start; while OBS keeps
+// answering, late, from the oldest request it has yet to answer, up to four limits). When the
+// limit runs out the job is cancelled where it waits: a request in flight is abandoned and no
+// further request of the job is sent (the client refuses requests from a cancelled coroutine).
 //
 // A LiveUpdate batch is applied element by element by the live-update worker.
 #include "obs/scene_queue_values.h"

@@ -1,11 +1,13 @@
 #include "obs/scene_job_clock.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace obs {
 
-void SceneJobClock::start(time_point deadline) {
-    deadline_ = deadline;
+void SceneJobClock::start(Timing timing) {
+    const auto deadline = timing.deadline;
+    job_ = std::move(timing);
     ran_out_ = false;
     // A wait that ends first looks again then; limits are mostly alike, so it mostly does.
     if (armed_ && *armed_ <= deadline) return;
@@ -13,7 +15,7 @@ void SceneJobClock::start(time_point deadline) {
 }
 
 bool SceneJobClock::stop() {
-    deadline_.reset();
+    job_.reset();
     return std::exchange(ran_out_, false);
 }
 
@@ -25,13 +27,29 @@ void SceneJobClock::arm(time_point at) {
     });
 }
 
+std::optional<SceneJobClock::time_point> SceneJobClock::extended(time_point now) const {
+    if (!job_->oldest_wait || !job_->cap || now >= *job_->cap) return std::nullopt;
+    // Between two requests (the job working, or pausing of its own accord) the next one is given
+    // the whole limit; a request out longer than the limit is one OBS did not answer in time.
+    const auto oldest = job_->oldest_wait();
+    const auto until = oldest ? *oldest + job_->limit : now + job_->limit;
+    if (until <= now) return std::nullopt;
+    return std::min(until, *job_->cap);
+}
+
 void SceneJobClock::expired(time_point at) {
     // A wait replaced after it had already ended is not the pending one.
     if (armed_ != at) return;
     armed_.reset();
-    if (!deadline_) return;
-    if (std::chrono::steady_clock::now() < *deadline_) {
-        arm(*deadline_);
+    if (!job_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < job_->deadline) {
+        arm(job_->deadline);
+        return;
+    }
+    if (const auto later = extended(now)) {
+        job_->deadline = *later;
+        arm(*later);
         return;
     }
     ran_out_ = true;

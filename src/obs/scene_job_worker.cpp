@@ -49,6 +49,24 @@ std::optional<std::chrono::steady_clock::time_point> deadline_after(std::chrono:
     return now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
 }
 
+// How many of its limits a job that OBS keeps answering may run.
+constexpr int answered_limits = 4;
+
+// The timing of a job starting now; none when its limit is too large for the clock. OBS's late
+// answers lengthen it up to the cap.
+std::optional<SceneJobClock::Timing> job_timing(std::chrono::nanoseconds limit, const ClientRef& connection) {
+    const auto deadline = deadline_after(limit);
+    if (!deadline) return std::nullopt;
+    SceneJobClock::Timing timing{*deadline, std::max(limit, std::chrono::nanoseconds::zero()), std::nullopt, {}};
+    if (!connection || limit > std::chrono::nanoseconds::max() / answered_limits) return timing;
+    timing.cap = deadline_after(limit * answered_limits);
+    timing.oldest_wait = [weak = std::weak_ptr<obsws::Client>(connection)] {
+        const auto client = weak.lock();
+        return client ? client->oldest_unanswered() : std::nullopt;
+    };
+    return timing;
+}
+
 // A job cancelled while it waited for OBS (it ran out of time) left its request with OBS, which
 // still carries it out: what the next job asks (a TAKE's Preview change beside that job's new
 // items) must not land beside it. `before`: the requests given up on before the job started, which
@@ -75,12 +93,13 @@ asio::awaitable<void> run_scene_jobs(UiEventSender events, std::shared_ptr<korva
     for (;;) {
         auto job = co_await jobs->pop();
         if (!job) break;
-        auto deadline = deadline_after(job->limit);
         const auto connection = client->get();
+        auto timing = job_timing(job->limit, connection);
+        const bool timed = timing.has_value();
         const auto given_up_before = connection ? connection->abandoned_requests() : 0;
-        if (deadline) clock->start(*deadline);
+        if (timing) clock->start(std::move(*timing));
         co_await run_guarded(job->job);
-        const bool ran_out = deadline && clock->stop();
+        const bool ran_out = timed && clock->stop();
         if (ran_out) {
             // The cancellation was this job's: the next one starts afresh.
             co_await asio::this_coro::reset_cancellation_state();

@@ -215,6 +215,13 @@ public:
         std::lock_guard lock(mutex_);
         return end_reason_;
     }
+    std::optional<std::chrono::steady_clock::time_point> oldest_wait() const {
+        std::lock_guard lock(mutex_);
+        std::optional<std::chrono::steady_clock::time_point> oldest;
+        for (const auto& [id, since] : waiting_since_)
+            if (!oldest || since < *oldest) oldest = since;
+        return oldest;
+    }
     std::string next_id() { return std::to_string(++last_id_); }
     const std::uint64_t serial = next_serial();
     const asio::strand<asio::any_io_executor>& strand() const { return strand_; }
@@ -237,6 +244,15 @@ private:
         if (!pending_.empty() || !identify_waiters_.empty()) acknowledge_at_once(beast::get_lowest_layer(ws_).socket());
     }
     void dispatch(const beast::flat_buffer& buffer);
+    // The request went out to OBS, whose answer it waits for now; its wait ended.
+    void note_wait(const std::string& id) {
+        std::lock_guard lock(mutex_);
+        waiting_since_.emplace(id, std::chrono::steady_clock::now());
+    }
+    void end_wait(const std::string& id) {
+        std::lock_guard lock(mutex_);
+        waiting_since_.erase(id);
+    }
     void publish(Event event);
     void end(Error reason);
     Error connection_error(const boost::system::error_code& ec) const;
@@ -256,6 +272,7 @@ private:
     mutable std::mutex mutex_;  // guards what callers on other threads touch
     std::vector<std::weak_ptr<Stream>> streams_;
     std::optional<Error> end_reason_;
+    std::map<std::string, std::chrono::steady_clock::time_point> waiting_since_;  // pending_'s, by requestId
 
     std::atomic<bool> ended_ = false;
     std::atomic<std::size_t> abandoned_count_ = 0;  // abandoned_'s size, for callers elsewhere
@@ -376,6 +393,7 @@ void Connection::dispatch(const beast::flat_buffer& buffer) {
                 return;
             }
             Waiter waiter = std::move(it->second);
+            end_wait(it->first);
             pending_.erase(it);
             answer(std::move(waiter), {}, std::move(d));
             return;
@@ -436,6 +454,7 @@ void Connection::end(Error reason) {
         if (ended_.exchange(true)) return;
         end_reason_ = std::move(reason);
         streams.swap(streams_);
+        waiting_since_.clear();
     }
     auto pending = std::move(pending_);
     auto waiters = std::move(identify_waiters_);
@@ -493,8 +512,12 @@ void Connection::wait_for_answer(OpCode op, std::string id, std::string text, Wa
             });
             return;
         }
-        if (op == OpCode::Reidentify) self->identify_waiters_.emplace_back(std::move(id), std::move(waiter));
-        else self->pending_.emplace(std::move(id), std::move(waiter));
+        if (op == OpCode::Reidentify) {
+            self->identify_waiters_.emplace_back(std::move(id), std::move(waiter));
+        } else {
+            self->note_wait(id);
+            self->pending_.emplace(std::move(id), std::move(waiter));
+        }
         self->send(std::move(text));
     });
 }
@@ -502,6 +525,7 @@ void Connection::wait_for_answer(OpCode op, std::string id, std::string text, Wa
 void Connection::give_up_waiting(const std::string& id) {
     if (auto it = pending_.find(id); it != pending_.end()) {
         Waiter waiter = std::move(it->second);
+        end_wait(id);
         pending_.erase(it);
         abandoned_.insert(id);
         abandoned_count_ = abandoned_.size();
@@ -720,6 +744,9 @@ const ServerInfo& Client::info() const { return connection_->info; }
 std::uint64_t Client::serial() const { return connection_->serial; }
 bool Client::is_open() const { return connection_->is_open(); }
 std::size_t Client::abandoned_requests() const { return connection_->abandoned(); }
+std::optional<std::chrono::steady_clock::time_point> Client::oldest_unanswered() const {
+    return connection_->oldest_wait();
+}
 void Client::forget_abandoned_requests() { connection_->forget_abandoned(); }
 std::optional<Error> Client::end_reason() const { return connection_->end_reason(); }
 void Client::close() { connection_->close(); }

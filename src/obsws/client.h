@@ -141,6 +141,9 @@ public:
     std::size_t abandoned_requests() const;
     // Those counted no more (their answers are not waited for any longer).
     void forget_abandoned_requests();
+    // When the oldest request whose caller still waits for OBS's answer went out; none while no
+    // caller waits.
+    std::optional<std::chrono::steady_clock::time_point> oldest_unanswered() const;
     // Why the connection ended; none while it is open.
     std::optional<Error> end_reason() const;
     // Closes the connection (a normal close); pending requests fail, event streams end.

@@ -12,9 +12,11 @@
 #include "private_obs/scene_names.h"
 #include "process/child_process.h"
 #include "show_records/source_kinds.h"
+#include "support/connected_handle.h"
 #include "support/eventually.h"
 #include "support/obs_instance.h"
 #include "support/obs_test_client.h"
+#include "support/request_relay.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,23 @@ protected:
             std::this_thread::sleep_for(10ms);
         }
         return std::nullopt;
+    }
+
+    // What the TAKE queued last came to: "done" at its TakeDone, else the first failure reported
+    // (the jobs before it may report theirs); none when nothing came within the limit. What came
+    // is added to `events`.
+    static std::optional<std::string> take_outcome(std::vector<obs::UiEvent>& events, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            for (auto& e : (*channel)->drain()) {
+                const bool done = std::holds_alternative<obs::ui_event::TakeDone>(e);
+                events.push_back(std::move(e));
+                if (done) return "done";
+                if (const auto said = problems({events.back()}); !said.empty()) return said.front();
+            }
+            if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+            std::this_thread::sleep_for(1ms);
+        }
     }
 
     static std::vector<std::string> problems(const std::vector<obs::UiEvent>& events) {
@@ -293,12 +312,12 @@ TEST_F(TakeInObs, TwoHundredTakesWithStagingBetweenNeverReorder) {
         handle->restack_scene(side, {}, preview_is_b, order);
         handle->take({.show = {items[source_shown][preview_is_b]}, .hide = {items[other][preview_is_b]}, .order = order},
                      {}, std::vector<std::size_t>{static_cast<std::size_t>(round)}, std::nullopt);
-        // The application stages the next round once it sees the new roles.
-        auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (handle->program_is_b() == side && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
+        // The application stages the next round once the TAKE is done. Each of the three jobs may
+        // take up to four of its limits while OBS answers late, so a failure is told well before.
+        const auto outcome = take_outcome(events, 200s);
+        ASSERT_TRUE(outcome) << "round " << round << ": no TakeDone and no failure reported";
+        ASSERT_EQ(*outcome, "done") << "round " << round;
         ASSERT_NE(handle->program_is_b(), side) << "round " << round;
-        for (auto& e : (*channel)->drain()) events.push_back(std::move(e));
         // OBS switched Program before the TAKE flipped the side.
         ASSERT_EQ(program(), obs::show_scene(!side)) << "round " << round;
     }
@@ -318,6 +337,34 @@ TEST_F(TakeInObs, TwoHundredTakesWithStagingBetweenNeverReorder) {
     EXPECT_TRUE(enabled(program_is_b, items[source_shown][program_is_b]));
     EXPECT_FALSE(enabled(program_is_b, items[1 - source_shown][program_is_b]));
     EXPECT_EQ(stack(program_is_b), last_order);
+}
+
+// A machine short of processor time: OBS answers every request of the TAKE a second late, so the
+// TAKE as a whole outlasts its limit though OBS never left it waiting that long. It goes on air
+// and says so; cut short after its cut, Korvane would go on staging into the scene on air.
+TEST_F(TakeInObs, ATakeThatOBSAnswersLateThroughoutGoesOnAir) {
+    test_support::RequestRelay relay(ObsInstance::shared().port());
+    obsws::ConnectOptions options;
+    options.port = static_cast<std::uint16_t>(relay.port());
+    options.password = ObsInstance::shared().password();
+    auto slow = test_support::connect_handle_to(options, {.scene_job_limit = 4s});
+    relay.delay_replies(1s);
+    const std::vector<obs::ItemId> order = {items[1][1], items[0][1]};
+    slow.handle->take({.show = {items[0][1]}, .hide = {items[1][1]}, .order = order}, {}, std::vector<std::size_t>{0},
+                      std::nullopt);
+    const auto events = slow.collect_until(
+        [](const std::vector<obs::UiEvent>& seen) {
+            return std::ranges::any_of(seen, [](const obs::UiEvent& e) {
+                return std::holds_alternative<obs::ui_event::TakeDone>(e) || std::holds_alternative<obs::ui_event::Error>(e);
+            });
+        },
+        60s);
+    EXPECT_TRUE(problems(events).empty()) << problems(events).front();
+    EXPECT_TRUE(std::ranges::any_of(events, [](const obs::UiEvent& e) { return std::holds_alternative<obs::ui_event::TakeDone>(e); }));
+    EXPECT_TRUE(slow.handle->program_is_b());
+    EXPECT_EQ(settled_program("Korvane B"), "Korvane B");
+    EXPECT_TRUE(enabled(true, items[0][1]));
+    EXPECT_FALSE(enabled(true, items[1][1]));
 }
 
 // The connection's scene assignment watch, reading OBS's scenes all the time, never takes a TAKE

@@ -2,9 +2,11 @@
 // A relay on 127.0.0.1 between an obs-websocket client and OBS that passes every byte on as it
 // comes and notes when each request (op 6, batch op 8) went by towards OBS, whether it makes the
 // cut, and when its reply (op 7 / 9) came back. A reply is noted once its bytes were handed on to
-// the client, so whatever OBS answers after it reaches the client after it.
+// the client, so whatever OBS answers after it reaches the client after it. It can hold OBS's
+// bytes back a while, as a machine short of processor time answers late.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <nlohmann/json.hpp>
 
@@ -58,6 +60,13 @@ public:
     void before_next_cut(std::function<void()> hook) {
         std::lock_guard lock(mutex_);
         before_cut_ = std::move(hook);
+    }
+
+    // Each read of OBS's bytes (its replies and events) is handed on `delay` after it came, one
+    // after another: every answer is that much later.
+    void delay_replies(std::chrono::milliseconds delay) {
+        std::lock_guard lock(mutex_);
+        reply_delay_ = delay;
     }
 
     // Whether a request of `type` ("RequestBatch" for a batch) has had its reply, within the limit.
@@ -158,8 +167,9 @@ private:
                     to.shutdown(tcp::socket::shutdown_both, ignored);
                     return;
                 }
-                const auto at = clock_type::now();
-                const auto feed = [&] {
+                // Whole messages noted as they go by; whether one of them makes the cut.
+                const auto feed = [self, &buffer, &frames, towards_obs, n] {
+                    const auto at = clock_type::now();
                     bool cuts = false;
                     frames.feed(buffer.data(), n, [&](const std::string& text) {
                         self->relay.note(text, at, towards_obs);
@@ -170,11 +180,17 @@ private:
                 // A request is read before it goes on, so the hook comes before its cut; a reply
                 // only once the client has it.
                 if (towards_obs && feed()) self->relay.run_cut_hook();
-                boost::system::error_code write_error;
-                boost::asio::write(to, boost::asio::buffer(buffer.data(), n), write_error);
-                if (write_error) return;
-                if (!towards_obs) feed();
-                self->pump(from, to, buffer, frames, towards_obs);
+                const auto hand_on = [self, &from, &to, &buffer, &frames, towards_obs, n, feed] {
+                    boost::system::error_code write_error;
+                    boost::asio::write(to, boost::asio::buffer(buffer.data(), n), write_error);
+                    if (write_error) return;
+                    if (!towards_obs) feed();
+                    self->pump(from, to, buffer, frames, towards_obs);
+                };
+                const auto delay = towards_obs ? std::chrono::milliseconds(0) : self->relay.reply_delay();
+                if (delay.count() == 0) return hand_on();
+                auto timer = std::make_shared<boost::asio::steady_timer>(self->relay.io_, delay);
+                timer->async_wait([timer, hand_on](auto) { hand_on(); });
             });
         }
     };
@@ -185,6 +201,11 @@ private:
             std::make_shared<Pair>(*this, std::move(socket))->start();
             accept();
         });
+    }
+
+    std::chrono::milliseconds reply_delay() const {
+        std::lock_guard lock(mutex_);
+        return reply_delay_;
     }
 
     void run_cut_hook() {
@@ -230,6 +251,7 @@ private:
     mutable std::condition_variable replied_;
     std::vector<Exchange> exchanges_;
     std::function<void()> before_cut_;
+    std::chrono::milliseconds reply_delay_{0};
 };
 
 }  // namespace test_support
