@@ -63,6 +63,42 @@ TEST_F(ShotCreatedTest, TheShotGetsItsItemsAndARemadeShotGoesBackIntoPreview) {
     EXPECT_TRUE(model.restage_when_created().empty());
 }
 
+// OBS makes a part of the cue built before only once the next cue's group is the one built, on
+// the same row: that group's box stays in Preview, where Build would save the other cue's part
+// into it in the box's place.
+TEST_F(ShotCreatedTest, APartMadeAfterAnotherGroupIsBuiltStaysOutOfItsPreview) {
+    // Both groups' Main is on the host's row.
+    app::edit_layer_copy(model, 0, [](app::Layer& layer) { layer.role = show::LayerRole{show::LayerRole::Host{}}; });
+    const auto words = fresh(0, "Thank you for watching", show::SourceType::ScrollText).id;
+    const auto box = id(0, 0);
+    auto group_of = [&](const char* name, const app::ShotId& shot) {
+        app::LayoutGroup group;
+        group.name = name;
+        group.preset = "Full screen";
+        group.layer = 0;
+        app::GroupPart part;
+        part.part = show::LayoutPart::Host{};
+        part.shot = shot;
+        group.parts.push_back(part);
+        group.order.push_back(part.part);
+        model.add_group(group);
+        return group.id;
+    };
+    const auto earlier = group_of("Cue 2", words);
+    // The part was committed while its group was built: it goes into Preview once made.
+    model.pin_group(earlier);
+    model.restage_once_created(words);
+    const auto later = group_of("Cue 3", box);
+    group_desk.stage_layout_group(later);
+    ASSERT_EQ(model.pinned_group(), later);
+    ASSERT_EQ(model.preview().rows[0], box);
+
+    created(words, 900, 901);
+    EXPECT_EQ(model.preview().rows[0], box);
+    EXPECT_EQ(model.pinned_group(), later);
+    EXPECT_TRUE(model.restage_when_created().empty());
+}
+
 TEST_F(ShotCreatedTest, AnEventForAShotNoLongerInTheShowStillWorksOffTheWaitingSets) {
     app::ShotId gone;
     gone.bytes[0] = 42;

@@ -11,15 +11,27 @@ namespace app {
 
 namespace {
 
+// Whether the group shows the shot in a part (or, with `bands`, as a part's name band).
+bool group_has_part(const ShowModel& model, const std::optional<ShotId>& group_id, const ShotId& id, bool bands) {
+    if (!group_id) return false;
+    if (const auto* group = model.group_by_id(*group_id))
+        for (const auto& part : group->parts)
+            if (part.shot == id || (bands && part.banner == id)) return true;
+    return false;
+}
+
 // Whether the Build picture points at the shot: the shot selected in Build, or a part of the
 // layout group being built.
 bool build_picture_holds(const ShowModel& model, const ShotId& id) {
     if (model.selection().is_shot() && model.shot_id_at(model.selection().row, model.selection().shot) == id) return true;
-    if (const auto group_id = model.selected_group())
-        if (const auto* group = model.group_by_id(*group_id))
-            for (const auto& part : group->parts)
-                if (part.shot == id) return true;
-    return false;
+    return group_has_part(model, model.selected_group(), id, false);
+}
+
+// Whether a shot made again goes back into Preview: not when another group is built there now (the
+// next cue, on the same row), whose part it would push out, and which Build would then save with it.
+bool preview_takes_made_shot(const ShowModel& model, const ShotId& id, std::size_t row) {
+    if (!model.pinned_group() || group_has_part(model, model.pinned_group(), id, true)) return true;
+    return row < model.preview().rows.size() && model.preview().rows[row] == id;
 }
 
 // The microphone a shot plays: a live Audio shot's device, or a Camera's paired microphone.
@@ -86,7 +98,7 @@ void StagingDesk::after_shot_created(const ShotId& id) {
         model.obs().set_item_transforms(id, *shot->item_a);
 
     if (model.take_restage_when_created(id))
-        if (auto at = model.find_shot(id)) stage_shot(at->first, at->second);
+        if (auto at = model.find_shot(id); at && preview_takes_made_shot(model, id, at->first)) stage_shot(at->first, at->second);
 
     if (model.take_slot_change_when_created(id)) {
         if (hooks_->restage_cue_with_shot(id)) return;
