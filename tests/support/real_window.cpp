@@ -401,9 +401,19 @@ bool RealWindow::paste(const std::string& text) {
 
 void RealWindow::tap(int button) { xdotool({"click", std::to_string(button)}); }
 
+bool RealWindow::window_viewable(const std::string& window) const {
+    ScopedEnv env("DISPLAY", display_);
+    // One window asked about by its id: no walk of the tree, which a window going meanwhile ends
+    // with an X error. A window that has gone is an error too, and prints no map state.
+    const auto info = process::capture_output({"xwininfo", "-id", window}).value_or("");
+    return info.find("Map State: IsViewable") != std::string::npos;
+}
+
 bool RealWindow::answer_file_chooser(const std::string& title, const std::filesystem::path& file,
                                      std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
+    // xdotool's search walks every window and dies of an X error when one goes during the walk
+    // (printing nothing): an empty answer is only "not found yet".
     auto chooser = [&] {
         const auto found = xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
         return found.substr(0, found.find('\n'));
@@ -429,23 +439,25 @@ bool RealWindow::answer_file_chooser(const std::string& title, const std::filesy
         return false;
     }
     // A chooser still drawing its list may drop the paste, so it is pasted again until the
-    // chooser has gone.
-    while (true) {
+    // chooser's own window has gone; keys are sent only while it is there, or they would reach
+    // the window behind it. A loaded machine's chooser takes a while to close.
+    while (window_viewable(window)) {
+        if (std::chrono::steady_clock::now() >= until) {
+            last_error_ = "the file chooser \"" + title + "\" did not take " + file.string();
+            return false;
+        }
         xdotool({"windowfocus", "--sync", window});
         std::this_thread::sleep_for(500ms);
+        if (!window_viewable(window)) break;
         xdotool({"key", "--clearmodifiers", "ctrl+l"});
         std::this_thread::sleep_for(300ms);
         xdotool({"key", "ctrl+a"});
         xdotool({"key", "ctrl+v"});
         std::this_thread::sleep_for(300ms);
         xdotool({"key", "Return"});
-        for (int i = 0; i < 30 && !chooser().empty(); ++i) std::this_thread::sleep_for(100ms);
-        if (chooser().empty()) return true;
-        if (std::chrono::steady_clock::now() >= until) {
-            last_error_ = "the file chooser \"" + title + "\" did not take " + file.string();
-            return false;
-        }
+        for (int i = 0; i < 100 && window_viewable(window); ++i) std::this_thread::sleep_for(100ms);
     }
+    return true;
 }
 
 bool RealWindow::screenshot(const std::filesystem::path& png) const {

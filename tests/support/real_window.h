@@ -88,7 +88,7 @@ public:
     // The desktop's file chooser (zenity's) titled `title`, answered as a person would: its location
     // typed (Ctrl+L), then Return. False when no such window comes up within the time.
     bool answer_file_chooser(const std::string& title, const std::filesystem::path& file,
-                             std::chrono::milliseconds limit = std::chrono::seconds(30));
+                             std::chrono::milliseconds limit = std::chrono::seconds(60));
     // The whole screen into a PNG.
     bool screenshot(const std::filesystem::path& png) const;
 
@@ -104,6 +104,8 @@ private:
     bool wait_for_pointer(Seen seen) const;
     bool over_window(float x, float y) const;
     std::string xdotool(const std::vector<std::string>& args) const;
+    // Whether the window of this id (as xdotool prints it) is still there and shown.
+    bool window_viewable(const std::string& window) const;
     // Makes `text` the display's clipboard (CLIPBOARD selection).
     bool put_on_clipboard(const std::string& text) const;
     std::string display_;
