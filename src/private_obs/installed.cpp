@@ -6,7 +6,10 @@
 #include "private_obs/obs_log.h"
 #include "self_update/download.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <mutex>
 
 namespace private_obs {
 namespace {
@@ -14,6 +17,49 @@ namespace {
 bool is_file(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+// What identifies one version of a program file without reading it: a replaced or rewritten
+// file has another inode, size, or modification or change time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stamp_of(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The program's digest, read again only when its stamp changed: each connect asks it, and
+// reading the whole program took a good part of the time before OBS was launched.
+korvane::Result<std::string> program_sha256(const fs::path& program) {
+    struct Known {
+        std::string path;
+        FileStamp stamp;
+        std::string digest;
+    };
+    static std::mutex mutex;
+    static std::optional<Known> known;
+    const auto before = stamp_of(program);
+    {
+        std::lock_guard lock(mutex);
+        if (before && known && known->path == program.string() && known->stamp == *before) return known->digest;
+    }
+    auto digest = self_update::file_sha256(program);
+    // A file changed while it was read keeps no digest: the next ask reads it again.
+    if (!digest || !before || stamp_of(program) != before) return digest;
+    std::lock_guard lock(mutex);
+    known = Known{program.string(), *before, *digest};
+    return digest;
 }
 
 }  // namespace
@@ -60,7 +106,7 @@ std::optional<Build> ensure_installed_record(const fs::path& system_obs) {
     std::error_code ec;
     auto size = fs::file_size(system_obs, ec);
     if (ec) return record;
-    auto digest = self_update::file_sha256(system_obs);
+    auto digest = program_sha256(system_obs);
     if (!digest) return record;
     if (record && record->file == system_obs.string() && record->size == size && record->sha256 == *digest)
         return record;

@@ -65,7 +65,20 @@ std::vector<std::string> launch_arguments() {
             "--profile", profile_name, "--collection", profile_name};
 }
 
+namespace {
+// The launch lock's holds in this process, numbered, and the one held now (0: none). While it is
+// held no OBS of ours starts but through this process's launch, which notes the OBS it started:
+// a whole look through the processes made during the hold, that found none, holds until it ends.
+std::atomic<std::uint64_t> lock_holds{0};
+std::atomic<std::uint64_t> held_lock{0};
+std::atomic<std::uint64_t> looked_in_hold{0};
+}  // namespace
+
 LaunchLock::~LaunchLock() {
+    if (generation_ != 0) {
+        auto held = generation_;
+        held_lock.compare_exchange_strong(held, 0);
+    }
     if (fd_ >= 0) ::close(fd_);  // closing the file releases the lock
 }
 
@@ -82,7 +95,9 @@ korvane::Result<LaunchLock> LaunchLock::acquire() {
         ::close(fd);
         return korvane::fail("Couldn't lock " + file.string() + ": " + error_text(err));
     }
-    return LaunchLock(fd);
+    const auto generation = ++lock_holds;
+    held_lock.store(generation);
+    return LaunchLock(fd, generation);
 }
 
 bool environment_has_marker(std::string_view block, const fs::path& home) {
@@ -123,6 +138,7 @@ std::optional<pid_t> find_running(Look look) {
                                          is_ours(fs::path("/proc") / std::to_string(known)))
         return known;
     if (look == Look::Known) return std::nullopt;
+    const auto hold = held_lock.load();
     const pid_t own = ::getpid();
     std::error_code ec;
     for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
@@ -135,7 +151,14 @@ std::optional<pid_t> find_running(Look look) {
         return pid;
     }
     last_empty_scan_ns.store(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (hold != 0) looked_in_hold.store(hold);
     return std::nullopt;
+}
+
+// Whether a whole look during the launch lock's present hold found none of ours running.
+bool none_running_in_this_hold() {
+    const auto hold = held_lock.load();
+    return hold != 0 && looked_in_hold.load() == hold;
 }
 
 }  // namespace
@@ -197,7 +220,9 @@ korvane::Result<pid_t> launch(std::uint16_t port) {
     auto program = record ? executable_for(*record) : std::nullopt;
     std::error_code ec;
     if (!program || !fs::is_regular_file(*program, ec)) return korvane::fail("Korvane's OBS isn't installed.");
-    if (auto running = running_pid())
+    // The connection looked through every process under the lock just before: the OBS found or
+    // started last is enough to look at again.
+    if (auto running = find_running(none_running_in_this_hold() ? Look::Known : Look::Everything))
         return korvane::fail("Korvane's OBS is running already (process " + std::to_string(*running) + ").");
     auto data = data_dir();
     auto home = obs_home();

@@ -36,15 +36,17 @@ std::vector<std::string> launch_arguments();
 // An exclusive lock on the private OBS's configuration folder, across threads and processes.
 class LaunchLock {
 public:
-    LaunchLock(LaunchLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    LaunchLock(LaunchLock&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1)), generation_(std::exchange(other.generation_, 0)) {}
     LaunchLock& operator=(LaunchLock&&) = delete;
     ~LaunchLock();
     // Waits for the lock; fails only when the lock file can't be made.
     static korvane::Result<LaunchLock> acquire();
 
 private:
-    explicit LaunchLock(int fd) : fd_(fd) {}
+    LaunchLock(int fd, std::uint64_t generation) : fd_(fd), generation_(generation) {}
     int fd_ = -1;
+    std::uint64_t generation_ = 0;  // this hold's number, while it is this process's
 };
 
 // Starts the OBS of the installed record with Korvane's profile and scene collection, its

@@ -141,6 +141,9 @@ TEST(InstalledRecord, SystemObsIsRecordedOnFirstUseAndRefreshedWhenItChanges) {
 
     private_obs_test::write_fake_obs(home.path(), "30.1.2");
     EXPECT_EQ(ensure_installed_record(obs)->obs, "30.1.2");
+    // Written over with a program of the same size: its digest is read again.
+    private_obs_test::write_fake_obs(home.path(), "31.1.2");
+    EXPECT_EQ(ensure_installed_record(obs)->obs, "31.1.2");
     fs::remove(obs);
     EXPECT_FALSE(read_installed()) << "a record whose program has gone does not count";
 }

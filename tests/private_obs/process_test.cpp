@@ -190,6 +190,41 @@ TEST(PrivateObsProcess, LaunchLockExcludesASecondHolder) {
     EXPECT_TRUE(second_got_it);
 }
 
+// A launch under the lock looks again only at the OBS found or started last when a whole look
+// in this hold found none; a look from an earlier hold says nothing of an OBS started since.
+TEST(PrivateObsProcess, ALaunchUnderTheLockFindsAnOBSOfOursStartedBeforeTheHold) {
+    FakeObsHome f;
+    {
+        auto hold = LaunchLock::acquire();
+        ASSERT_TRUE(hold) << hold.error();
+        EXPECT_FALSE(running_pid());
+        auto launched = launch(4478);
+        ASSERT_TRUE(launched) << launched.error();
+        auto second = launch(4478);
+        ASSERT_FALSE(second) << "the OBS it started itself in this hold";
+        EXPECT_EQ(second.error(), "Korvane's OBS is running already (process " + std::to_string(*launched) + ").");
+        quit();
+        ASSERT_TRUE(eventually([] { return !running_pid(); }));
+    }
+    // Another Korvane starts our OBS between the holds.
+    process::SpawnOptions other;
+    other.argv = {f.obs.string()};
+    other.env[marker_variable] = obs_home()->string();
+    other.quiet = true;
+    other.stdin_null = true;
+    auto started = process::spawn(other);
+    ASSERT_TRUE(started) << started.error();
+    ASSERT_TRUE(eventually([&] { return running_pid() == *started; }));
+    {
+        auto hold = LaunchLock::acquire();
+        ASSERT_TRUE(hold) << hold.error();
+        auto launched = launch(4478);
+        ASSERT_FALSE(launched) << "a second OBS on the same folder";
+        EXPECT_EQ(launched.error(), "Korvane's OBS is running already (process " + std::to_string(*started) + ").");
+    }
+    process::stop(*started, SIGTERM, 5s);
+}
+
 // ---- the watchdog ------------------------------------------------------------------------
 
 namespace {
