@@ -922,18 +922,21 @@ TEST_F(RowsListPanel, TilesOutOfAStripsSightLeaveWhatIsInSightWhereItStands) {
     // Each strip scrolled into its middle: tiles out of sight on both sides.
     for (ImGuiWindow* strip : strips()) ImGui::SetScrollX(strip, 1500);
     frame(true);
-    const auto every_tile = frame(true);
+    const auto recorded_frame = frame(true);
     const auto in_sight = frame(false);
-    ASSERT_EQ(every_tile.strips.size(), 2u);
-    EXPECT_EQ(every_tile.strips[0].second, 1500);
-    EXPECT_EQ(in_sight.anchors, every_tile.anchors);
-    EXPECT_EQ(in_sight.strips, every_tile.strips);
-    EXPECT_LT(in_sight.vertices, every_tile.vertices) << "the tiles out of sight are not drawn";
+    ASSERT_EQ(recorded_frame.strips.size(), 2u);
+    EXPECT_EQ(recorded_frame.strips[0].second, 1500);
+    // A recorder notes what is drawn and changes nothing of it.
+    EXPECT_EQ(in_sight.anchors, recorded_frame.anchors);
+    EXPECT_EQ(in_sight.strips, recorded_frame.strips);
+    EXPECT_EQ(in_sight.vertices, recorded_frame.vertices);
     // While a shot is dragged, its drop places are everywhere: every tile is drawn.
     app::RowsPanelRequests drag;
     drag.drag_shot = app::RowShot{0, 0};
     build.carry_out(drag);
-    EXPECT_EQ(frame(false).vertices, frame(true).vertices);
+    const auto every_tile = frame(false);
+    EXPECT_EQ(every_tile.strips, in_sight.strips);
+    EXPECT_LT(in_sight.vertices, every_tile.vertices) << "the tiles out of sight are not drawn";
 }
 
 TEST_F(RowsListPanel, RowsScrolledIntoSightAreDrawnWhereEveryRowDrawnPutsThem) {
