@@ -71,7 +71,10 @@ TEST_F(PushAgainstFake, LoopingThatObsDoesNotShowIsReadFourTimesThenThePlayheadI
     auto types = obs.request_types();
     auto last_read = std::find(types.rbegin(), types.rend(), "GetInputSettings");
     ASSERT_NE(last_read, types.rend());
-    EXPECT_EQ(*(last_read - 1), "TriggerMediaInputAction");  // the restart comes after the reads
+    // The restart comes after the reads (with what the media turns read of OBS between them).
+    auto restart = std::find(types.rbegin(), types.rend(), "TriggerMediaInputAction");
+    ASSERT_NE(restart, types.rend());
+    EXPECT_LT(restart, last_read) << "the restart came before the last read";
 }
 
 TEST_F(PushAgainstFake, ARefusedVolumeEndsTheShotsPushButNotThatOfACameraMicrophone) {
