@@ -78,7 +78,10 @@ struct MonitorWindows {
     // OBS's projector windows asked for in this run: they end with their OBS, and one that
     // Korvane starts again opens them again.
     std::set<obs::VideoMixKind> projectors_asked;
-    bool projectors_due = false;  // an OBS Korvane started again: they open once it is in sight
+    // Those asked before an OBS Korvane started again: they open once it is in sight, unless the
+    // operator opened one of them meanwhile.
+    std::set<obs::VideoMixKind> projectors_to_reopen;
+    bool projectors_due = false;
 
     // The NDI Multiview's tiles, kept while it is closed.
     std::vector<MultiviewTile> multiview_tiles;

@@ -58,6 +58,7 @@ void MonitorDesk::open_obs_projector(obs::VideoMixKind kind) {
     if (auto* handle = context_.obs_control().handle()) {
         obs::open_projector(*handle, kind);
         monitor_windows().projectors_asked.insert(kind);
+        monitor_windows().projectors_to_reopen.erase(kind);
     } else {
         context_.set_status("Not connected to OBS", true);
     }
@@ -122,7 +123,9 @@ void MonitorDesk::start_ndi_monitoring() {
 void MonitorDesk::monitor_windows_after_connect() {
     if (!monitor_windows().use_obs_native_monitors) start_ndi_monitoring();
     auto* handle = context_.obs_control().handle();
-    monitor_windows().projectors_due = handle && handle->launching_obs()->load();
+    auto& w = monitor_windows();
+    w.projectors_due = handle && handle->launching_obs()->load();
+    w.projectors_to_reopen = w.projectors_due ? w.projectors_asked : std::set<obs::VideoMixKind>{};
 }
 
 void MonitorDesk::reopen_projectors() {
@@ -132,7 +135,8 @@ void MonitorDesk::reopen_projectors() {
     w.projectors_due = false;
     auto* handle = context_.obs_control().handle();
     if (!handle || !context_.obs_control().is_connected()) return;
-    for (auto kind : w.projectors_asked) obs::open_projector(*handle, kind);
+    for (auto kind : w.projectors_to_reopen) obs::open_projector(*handle, kind);
+    w.projectors_to_reopen.clear();
 }
 
 void MonitorDesk::request_monitor_source_pick() {
