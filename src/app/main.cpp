@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     // first and ends before it writes anything. A start after a crash waits for the crashed one.
     const bool after_crash = std::find(args.begin(), args.end(), diagnostics::recovered_flag) != args.end();
     const auto lock_file = paths::data_dir();
-    const auto claim = lock_file ? instance_lock::claim(*lock_file / "korvane.lock", after_crash ? 10s : 0s)
+    const auto claim = lock_file ? instance_lock::claim(*lock_file / "korvane.lock", after_crash ? 2s * diagnostics::hook_time_limit_seconds : 0s)
                                  : instance_lock::Claim{.why = "no data folder"};
     if (claim.outcome == instance_lock::Claim::Outcome::AnotherRuns) {
         const bool forward = claim.holder && instance_lock::ask_to_come_forward(*claim.holder);

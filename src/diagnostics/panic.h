@@ -1,8 +1,9 @@
 #pragma once
 // The one hook every fatal error passes through: an uncaught exception on any thread, a fatal
-// signal, or a call to panic(). It writes a crash report into the log folder, logs one line,
-// starts a fresh instance with "--recovered-from-crash" (unless three restarts fell within the
-// last minute) and then ends this process, so two instances never run side by side.
+// signal, or a call to panic(). It starts a fresh instance with "--recovered-from-crash" (unless
+// three restarts fell within the last minute), writes a crash report into the log folder, logs
+// one line and then ends this process. The new instance waits for this one's lock, so two
+// instances never run side by side.
 #include <cstdint>
 #include <source_location>
 #include <string>
@@ -13,6 +14,9 @@ namespace diagnostics {
 inline constexpr std::string_view recovered_flag = "--recovered-from-crash";
 inline constexpr int restart_window_seconds = 60;
 inline constexpr int restarts_per_window = 3;
+// How long the hook may take before the process ends without it; the new instance waits longer
+// than this for the lock the hook holds.
+inline constexpr unsigned hook_time_limit_seconds = 10;
 
 struct PanicInfo {
     std::string message;

@@ -5,6 +5,7 @@
 #include "support/eventually.h"
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -148,6 +149,24 @@ TEST(PanicHook, TheRestartedInstanceReportsItsOwnFaultAndIsStartedAgain) {
         EXPECT_NE(read_file(report).find("\npanic: fatal signal SIGSEGV"), std::string::npos) << read_file(report);
     std::string attempts = read_file(dir / "restart-attempts.txt");
     EXPECT_EQ(std::count(attempts.begin(), attempts.end(), '\n'), 2) << attempts;
+}
+
+// A fault may leave a lock held that the report or the log then waits on; here the recent log
+// is read from a pipe nobody writes to, and only the alarm would end the hook. The new instance
+// is started before any of that.
+TEST(PanicHook, AHookThatBlocksHasStartedTheNewInstanceFirst) {
+    TempDir dir;
+    ScopedEnv env("KORVANE_LOG_DIR", dir.path().string());
+    ASSERT_EQ(::mkfifo((dir / "app.log").c_str(), 0600), 0);
+    const fs::path said = dir / "said.txt";
+    const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    auto pid = process::spawn({.argv = {test_support::built_program("korvane-dev"), "panic", "--signal"}, .stdout_fd = out});
+    ::close(out);
+    ASSERT_TRUE(pid) << pid.error();
+    ASSERT_TRUE(process::wait_for(*pid, 30s));
+    EXPECT_TRUE(eventually([&] { return read_file(said).find("started again after a crash") != std::string::npos; }, 20s))
+        << read_file(said);
 }
 
 TEST(PanicHookRule, TheFourthCrashInAMinuteDoesNotRestartAndOnlyFiveReportsStay) {
