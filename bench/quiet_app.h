@@ -52,6 +52,7 @@ struct PluginCurrent : app::ObsReadiness {
     std::optional<std::string> obs_app_version(const std::string&) override { return "29.0.2"; }
     bool app_exists(const std::string&) override { return true; }
     app::WebsocketFacts read_websocket_config() override { return {app::WebsocketReading::Ready, 4475, "x", ""}; }
+    void settings_rewritten() override {}
     std::optional<std::uint16_t> launch_port() override { return 4475; }
     korvane::Result<std::pair<app::WebsocketFacts, bool>> prepare_profile() override { return korvane::fail("unused"); }
     std::string plugins_folder() override { return "/tmp/plugins"; }

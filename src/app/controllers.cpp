@@ -113,6 +113,8 @@ public:
     // Asked every probe of the card: read on the watch's worker.
     WebsocketFacts read_websocket_config() override { return facts_of(files_.latest().websocket); }
 
+    void settings_rewritten() override { files_.look_now(); }
+
     std::optional<std::uint16_t> launch_port() override { return files_.latest().free_port; }
 
     korvane::Result<std::pair<WebsocketFacts, bool>> prepare_profile() override {

@@ -120,6 +120,9 @@ public:
     virtual std::optional<std::string> obs_app_version(const std::string& app) = 0;
     virtual bool app_exists(const std::string& app) = 0;
     virtual WebsocketFacts read_websocket_config() = 0;
+    // A start of OBS wrote its settings elsewhere: what was read (or is being read) before is
+    // stale, so the files are read again now.
+    virtual void settings_rewritten() = 0;
     // The port the next start of Korvane's OBS gives its WebSocket server (the first free one of
     // its range); none when none is free.
     virtual std::optional<std::uint16_t> launch_port() = 0;

@@ -108,6 +108,7 @@ struct FakeReadiness : app::ObsReadiness {
         ++reads;
         return websocket;
     }
+    void settings_rewritten() override {}  // each read above is of the facts as they stand
     korvane::Result<std::pair<app::WebsocketFacts, bool>> prepare_profile() override {
         ++prepares;
         return std::pair{app::WebsocketFacts{app::WebsocketReading::Ready, 4476, "made", ""}, true};

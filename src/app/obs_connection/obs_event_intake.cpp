@@ -98,6 +98,8 @@ void app::ObsConnectionDesk::refresh_channel_levels() {
 
 void app::ObsConnectionDesk::take_obs_login(std::uint16_t port, const std::string& password) {
     remember_obs_login(port, password);
+    // A look at OBS's settings begun before this start wrote them would name the old port.
+    hooks_.obs_readiness().settings_rewritten();
     readiness_.remembered_port = port;
     readiness_.launch_port.reset();
 }
