@@ -8,6 +8,7 @@
 #include "app/staging/scenario_obs.h"
 #include "app/staging/silent_shot_obs.h"
 #include "app/staging/staging_obs_link.h"
+#include "app/staging/staging_desk.h"
 #include "obs/obs_handle.h"
 #include "obsws/client.h"
 #include "support/connected_handle.h"

@@ -5,6 +5,7 @@
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/camera_moves_on_obs.h"
 #include "app/staging/staging_obs_link.h"
+#include "app/staging/staging_desk.h"
 #include "support/recording_shot_obs.h"
 #include "support/picture_data.h"
 #include "support/scripted_handle.h"

@@ -10,6 +10,7 @@
 #include "app/staging/scenario_obs.h"
 #include "app/staging/silent_shot_obs.h"
 #include "app/staging/staging_obs_link.h"
+#include "app/staging/staging_desk.h"
 #include "graphics/png_file.h"
 #include "obs/obs_runtime.h"
 #include "obs/ptz_in_obs.h"

@@ -4,6 +4,7 @@
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/recording_camera_moves_obs.h"
 #include "app/staging/recording_staging_obs.h"
+#include "app/staging/staging_desk.h"
 #include "support/recording_shot_obs.h"
 #include "support/temp_dir.h"
 

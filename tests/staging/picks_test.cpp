@@ -1,5 +1,6 @@
 #include "app/staging/preview_picks.h"
 #include "app/show/edited_copies.h"
+#include "app/staging/staging_desk.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // sizes OBS reports.
 #include "app/show/group_staging.h"
 #include "app/show/edited_copies.h"
+#include "app/staging/staging_desk.h"
 #include "fixture.h"
 
 namespace {

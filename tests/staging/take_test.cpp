@@ -2,6 +2,7 @@
 #include "app/show/edited_copies.h"
 #include "app/staging/take_plan.h"
 #include "app/show/group_staging.h"
+#include "app/staging/staging_desk.h"
 #include "fixture.h"
 #include "support/reported_transitions.h"
 

@@ -36,6 +36,7 @@
 #include "app/staging/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"
+#include "app/staging/staging_desk.h"
 #include "input_file.h"
 #include "json/json.h"
 #include "ptz/ptz_thread.h"

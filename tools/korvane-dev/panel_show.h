@@ -7,6 +7,7 @@
 #include "app/staging/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"
+#include "app/staging/staging_desk.h"
 #include "geometry_args.h"
 #include "settings/app_settings.h"
 #include "show_layout_services.h"

@@ -4,6 +4,7 @@
 #include "show_model_obs.h"
 
 #include "app/staging/staging_obs_link.h"
+#include "app/staging/staging_desk.h"
 #include "obs/connection_task.h"
 #include "obs/shots/names.h"
 

@@ -15,7 +15,7 @@
 
 namespace app {
 
-AudioDesk::AudioDesk(ShowModel& model, StagingDesk& desk, AudioObsPort& obs, Now now)
+AudioDesk::AudioDesk(ShowModel& model, StagingPort& desk, AudioObsPort& obs, Now now)
     : model_(&model), desk_(&desk), obs_(&obs), now_(std::move(now)) {
     global_filters_.push_back({"Limiter", "limiter_filter", audio_filter_default_settings("limiter_filter"), true});
     global_filters_synced_at_ = now_();

@@ -25,7 +25,7 @@
 #include "app/audio/monitor_output.h"
 #include "app/audio/shot_audio_status.h"
 #include "app/audio/sound_list.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "obs/ui_event.h"
 
 #include <nlohmann/json.hpp>
@@ -105,8 +105,8 @@ public:
     // The MIDI controller's lights; empty while no output is attached.
     using Lights = std::function<void(const LightStates&)>;
 
-    AudioDesk(ShowModel& model, StagingDesk& desk, AudioObsPort& obs, Now now);
-    AudioDesk(DeskContext& context, ShowModel& model, StagingDesk& desk, CueDesk& cues, AudioObsPort& obs,
+    AudioDesk(ShowModel& model, StagingPort& desk, AudioObsPort& obs, Now now);
+    AudioDesk(DeskContext& context, ShowModel& model, StagingPort& desk, CueDesk& cues, AudioObsPort& obs,
               std::unique_ptr<AudioHooks> hooks);
     ~AudioDesk();
 
@@ -219,7 +219,7 @@ public:
     // Filter lists and failures, and mute reports; false for every other event.
     bool take_event(const obs::UiEvent& event);
 
-    const StagingDesk& staging() const { return *desk_; }
+    const StagingPort& staging() const { return *desk_; }
     const ShowModel& model() const { return *model_; }
 
     // ---- the window's sound (a desk the App made) --------------------------------------------
@@ -346,7 +346,7 @@ private:
     std::map<std::string, StagingClock::time_point, std::less<>> mutes_sent_at_;
 
     ShowModel* model_;
-    StagingDesk* desk_;
+    StagingPort* desk_;
     AudioObsPort* obs_;
     Now now_;
 

@@ -30,7 +30,7 @@ korvane::Result<std::pair<std::size_t, std::size_t>> audio_step_position(const S
 
 }  // namespace
 
-korvane::Result<bool> run_audio_step(AudioDesk& audio, ShowModel& model, StagingDesk& desk, const std::string& name,
+korvane::Result<bool> run_audio_step(AudioDesk& audio, ShowModel& model, StagingPort& desk, const std::string& name,
                                      const Json& value) {
     if (name == "volume") {
         auto at = audio_step_position(model, value, 3, "[row, shot, gain]");

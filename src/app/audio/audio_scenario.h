@@ -15,7 +15,7 @@
 namespace app {
 
 // Runs the step when it is an audio step; false when it is not one.
-korvane::Result<bool> run_audio_step(AudioDesk& audio, ShowModel& model, StagingDesk& desk, const std::string& name,
+korvane::Result<bool> run_audio_step(AudioDesk& audio, ShowModel& model, StagingPort& desk, const std::string& name,
                                      const nlohmann::json& value);
 // What a step reports of the audio: the channel line, and the open layer panel's list.
 std::vector<std::string> audio_step_lines(const AudioDesk& audio);

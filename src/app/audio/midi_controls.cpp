@@ -39,7 +39,7 @@ void meet_levels_again(MidiLink& link, AudioDesk& audio) {
     audio.resolve_audio_channels();
 }
 
-void midi_status(StagingDesk& staging, const std::string& text, bool error = false) {
+void midi_status(StagingPort& staging, const std::string& text, bool error = false) {
     staging.show_status(text, error);
 }
 

@@ -40,7 +40,7 @@ struct MidiLink {
 // What the surface reaches besides the audio desk.
 struct MidiReach {
     AudioDesk& audio;
-    StagingDesk& staging;
+    StagingPort& staging;
     CueDesk& cues;
     bool rundown_sheet_running = false;
 };

@@ -12,7 +12,7 @@
 #include "app/ui/tour_anchors.h"
 #include "app/show/show_model.h"
 #include "app/show/show_devices.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include <chrono>
 #include <functional>
@@ -261,9 +261,9 @@ struct GroupStagingFacts {
 
 class BuildDesk {
 public:
-    BuildDesk(ShowModel& model, StagingDesk& desk, BuildHooks& hooks, AudioDesk* audio = nullptr);
+    BuildDesk(ShowModel& model, StagingPort& desk, BuildHooks& hooks, AudioDesk* audio = nullptr);
     // The window's: the Build area's panels draw with the neighbours.
-    BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingDesk& desk, AudioDesk& audio,
+    BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingPort& desk, AudioDesk& audio,
               BuildHooks& hooks);
     ~BuildDesk();
 
@@ -274,7 +274,7 @@ public:
     const BuildArea& area() const { return *area_; }
     const BuildHooks& hooks() const { return *hooks_; }
     const ShowModel& model() const { return *model_; }
-    const StagingDesk& desk() const { return *desk_; }
+    const StagingPort& desk() const { return *desk_; }
     // The sound desk, where one runs (its input levels feed the parts' readouts).
     const AudioDesk* audio_desk() const { return audio_; }
 
@@ -599,7 +599,7 @@ private:
 
     BuildState state_;
     ShowModel* model_;
-    StagingDesk* desk_;
+    StagingPort* desk_;
     BuildHooks* hooks_;
     AudioDesk* audio_;
     std::optional<BuildNeighbours> window_;

@@ -15,7 +15,7 @@
 #include "app/not_available.h"
 #include "app/show/show_model.h"
 #include "app/show/slide_shows_on_air.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/properties_source_tab.h"
 #include "app/ui/widgets.h"
 

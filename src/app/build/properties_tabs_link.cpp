@@ -14,7 +14,7 @@
 #include "app/ui/tall_parts.h"
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/pip_tab.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "app/build/build_desk.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 namespace app {
 

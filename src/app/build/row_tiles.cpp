@@ -189,7 +189,7 @@ TileAnswer shot_tile(const RowCard& card, const Shot& shot, const std::string& l
 bool can_carry_sound(const Shot& shot) { return rows::audible_kind(shot); }
 
 bool is_stacked(const RowCard& card, std::size_t row, std::size_t index, bool in_preview, bool on_program) {
-    return std::any_of(card.in->stacked.begin(), card.in->stacked.end(), [&](const StagingDesk::StackedShot& s) {
+    return std::any_of(card.in->stacked.begin(), card.in->stacked.end(), [&](const StagingPort::StackedShot& s) {
         return s.row == row && s.shot == index && ((s.program && on_program) || (!s.program && in_preview));
     });
 }
@@ -286,7 +286,7 @@ void draw_shot(const RowCard& card, std::size_t row, std::size_t index, std::siz
 bool tile_holds_items(const RowCard& card, const Shot& shot, std::size_t row, std::size_t index) {
     return can_carry_sound(shot) || shot.shares_input ||
            std::any_of(card.in->stacked.begin(), card.in->stacked.end(),
-                       [&](const StagingDesk::StackedShot& s) { return s.row == row && s.shot == index; });
+                       [&](const StagingPort::StackedShot& s) { return s.row == row && s.shot == index; });
 }
 
 void draw_group_tiles(const RowCard& card, const std::vector<const LayoutGroup*>& groups, RowsPanelRequests& requests) {

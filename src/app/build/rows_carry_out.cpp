@@ -16,10 +16,10 @@
 
 namespace app {
 
-BuildDesk::BuildDesk(ShowModel& model, StagingDesk& desk, BuildHooks& hooks, AudioDesk* audio)
+BuildDesk::BuildDesk(ShowModel& model, StagingPort& desk, BuildHooks& hooks, AudioDesk* audio)
     : model_(&model), desk_(&desk), hooks_(&hooks), audio_(audio), area_(std::make_unique<BuildArea>()) {}
 
-BuildDesk::BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingDesk& desk, AudioDesk& audio,
+BuildDesk::BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingPort& desk, AudioDesk& audio,
                      BuildHooks& hooks)
     : BuildDesk(model, desk, hooks, &audio) {
     window_.emplace(neighbours);

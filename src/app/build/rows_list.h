@@ -34,7 +34,7 @@ struct RowsListInputs {
     std::optional<std::pair<ShotId, std::size_t>> cue_before_group;
     float row_height = 96;
     ImVec2 thumb{112, 63};
-    std::vector<StagingDesk::StackedShot> stacked;
+    std::vector<StagingPort::StackedShot> stacked;
     RowChipFacts chips;  // the row chips narrow the rows listed outside cue building
     bool no_browser_source = false;  // scrolling-text tiles say their words can't show
     // The show's 9:16 background colour, edited in place while a cue is built (its row shows

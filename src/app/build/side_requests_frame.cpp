@@ -20,7 +20,7 @@
 #include "app/desk_hooks/obs_facts.h"
 #include "app/show/scroll_words.h"
 #include "app/show/slide_shows_on_air.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/title_tabs.h"
 #include "app/ui/widgets.h"
 #include "obs/obs_handle.h"

@@ -12,7 +12,8 @@
 #include "app/cues/cue_undo.h"
 #include "app/show/rundown.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_hooks_interface.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include <cstdint>
 #include <map>
@@ -84,10 +85,10 @@ struct ShowTitle {
 
 class CueDesk {
 public:
-    CueDesk(ShowModel& model, StagingDesk& desk, StagingObsPort& obs, CueHooks& hooks);
+    CueDesk(ShowModel& model, StagingPort& desk, StagingObsPort& obs, CueHooks& hooks);
 
     const ShowModel& model() const { return *model_; }
-    const StagingDesk& staging() const { return *desk_; }
+    const StagingPort& staging() const { return *desk_; }
     const CueHooks& hooks() const { return *hooks_; }
     void say(const std::string& text) { status(text); }
 
@@ -226,7 +227,7 @@ private:
     void restore_removed_shots(const CueUndo& step);
 
     ShowModel* model_;
-    StagingDesk* desk_;
+    StagingPort* desk_;
     StagingObsPort* obs_;
     CueHooks* hooks_;
     std::optional<ShotId> build_cue_;

@@ -33,7 +33,7 @@ bool cue_picks_shot(const ShowModel& model, const Cue& cue, const ShotId& shot) 
 
 }  // namespace
 
-CueDesk::CueDesk(ShowModel& model, StagingDesk& desk, StagingObsPort& obs, CueHooks& hooks)
+CueDesk::CueDesk(ShowModel& model, StagingPort& desk, StagingObsPort& obs, CueHooks& hooks)
     : model_(&model), desk_(&desk), obs_(&obs), hooks_(&hooks) {}
 
 const std::vector<Cue>& CueDesk::active_rundown() {

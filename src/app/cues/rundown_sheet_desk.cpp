@@ -23,7 +23,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/show/show_model.h"
 #include "app/show/group_staging.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/widgets.h"
 #include "settings/app_settings.h"
 #include "diagnostics/log.h"
@@ -76,7 +76,7 @@ std::string today_local() {
 
 }  // namespace
 
-app::RundownSheetDesk::RundownSheetDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, StagingObsPort& obs,
+app::RundownSheetDesk::RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
                                         ShowFilePort& show_files, ObsConnectionDesk& obs_connection,
                                         GoingLiveDesk& going_live, PictureDesk& pictures, MonitorDesk& monitors,
                                         std::unique_ptr<RundownSheetHooks> hooks)

@@ -30,7 +30,7 @@ class MonitorDesk;
 class ObsConnectionDesk;
 class PictureDesk;
 class ShowFilePort;
-class StagingDesk;
+class StagingPort;
 class StagingObsPort;
 class SheetWriter;
 struct FolderPick;
@@ -45,7 +45,7 @@ public:
 
 class RundownSheetDesk {
 public:
-    RundownSheetDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, StagingObsPort& obs,
+    RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
                      ShowFilePort& show_files, ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live,
                      PictureDesk& pictures, MonitorDesk& monitors, std::unique_ptr<RundownSheetHooks> hooks);
     ~RundownSheetDesk();
@@ -80,7 +80,7 @@ private:
     bool show_goes_out() const;
 
     DeskContext& context_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     CueDesk& cues_;
     StagingObsPort& obs_;
     ShowFilePort& show_files_;

@@ -2,7 +2,7 @@
 
 namespace app {
 
-void step_rundown(CueDesk& cues, const StagingDesk& staging, int steps) {
+void step_rundown(CueDesk& cues, const StagingPort& staging, int steps) {
     if (staging.covered_take_pending()) return;
     const auto& rundown = cues.active_rundown();
     if (rundown.empty()) return;

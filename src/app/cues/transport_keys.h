@@ -35,7 +35,7 @@ struct TransportKeyState {
 // What the keys read and change.
 struct Transport {
     ShowModel& model;
-    StagingDesk& desk;
+    StagingPort& desk;
     CueDesk& cues;
     SlideKeys& slides;
     StagingObsPort& obs;

@@ -24,7 +24,7 @@ namespace app {
 
 class CueDesk;
 class DeskContext;
-class StagingDesk;
+class StagingPort;
 
 class DeckHooks {
 public:
@@ -53,7 +53,7 @@ public:
 
 class DeckDesk : public DeckPort {
 public:
-    DeckDesk(DeskContext& context, StagingDesk& staging, CueDesk& cues, std::unique_ptr<DeckHooks> hooks);
+    DeckDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, std::unique_ptr<DeckHooks> hooks);
     ~DeckDesk();
 
     bool deck_connected() const override;
@@ -71,7 +71,7 @@ public:
 
 private:
     DeskContext& context_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     CueDesk& cues_;
     std::unique_ptr<DeckHooks> hooks_;
     DeckState deck_;

@@ -48,7 +48,7 @@ class ShowModel;
 class KeyringJobs;
 class MainWindowsDesk;
 class ShowFilePort;
-class StagingDesk;
+class StagingPort;
 class TextureHost;
 struct DestinationRequests;
 struct IsoPlanState;
@@ -98,7 +98,7 @@ public:
 
 class GoingLiveDesk {
 public:
-    GoingLiveDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, DeckPort& deck, ShowFilePort& show_files,
+    GoingLiveDesk(DeskContext& context, ShowModel& show, StagingPort& staging, DeckPort& deck, ShowFilePort& show_files,
                   MainWindowsDesk& main_windows, std::unique_ptr<GoingLiveHooks> hooks);
     ~GoingLiveDesk();
 
@@ -267,7 +267,7 @@ private:
 
     DeskContext& context_;
     ShowModel& show_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     DeckPort& deck_;
     ShowFilePort& show_files_;
     MainWindowsDesk& main_windows_;

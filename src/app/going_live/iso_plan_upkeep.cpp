@@ -8,7 +8,7 @@
 
 #include "app/desk_hooks/iso_plan.h"
 #include "app/ui/portrait_refresh.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/show/show_model.h"
 #include "obs/iso_commands.h"
 #include "obs/obs_handle.h"

@@ -11,7 +11,7 @@
 #include "app/main_windows/main_windows.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/onboarding/onboarding.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/status_line.h"
 #include "app/ui/text_fit.h"
 #include "settings/app_settings.h"

@@ -8,7 +8,7 @@
 #include "app/desk_context.h"
 #include "app/going_live/status_bar.h"
 #include "app/desk_hooks/stream_health_state.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "settings/app_settings.h"
 
 app::StatusBarModel app::GoingLiveDesk::status_bar_model() {

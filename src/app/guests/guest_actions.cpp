@@ -9,7 +9,7 @@
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"

@@ -59,7 +59,7 @@ class ShowModel;
 class FeedsDesk;
 class LibraryDesk;
 class ShowFilePort;
-class StagingDesk;
+class StagingPort;
 class StagingObsPort;
 class TextureCache;
 class TextureHost;
@@ -125,7 +125,7 @@ public:
 
 class GuestDesk {
 public:
-    GuestDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFilePort& show_files,
+    GuestDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
               LibraryDesk& library, FeedsDesk& feeds, StagingObsPort& staging_obs,
               std::unique_ptr<GuestHooks> hooks);
     ~GuestDesk();
@@ -391,7 +391,7 @@ private:
 
     DeskContext& context_;
     ShowModel& show_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     CueDesk& cues_;
     ShowFilePort& show_files_;
     LibraryDesk& library_;

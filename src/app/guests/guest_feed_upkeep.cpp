@@ -11,7 +11,7 @@
 #include "app/ui/portrait_tiles.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/row_queries.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include "obs/output_resolution.h"
 #include "obs/plugin_commands.h"

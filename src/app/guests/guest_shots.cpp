@@ -9,7 +9,7 @@
 #include "app/show/band_picture.h"
 #include "app/show/show_model.h"
 #include "app/show/group_staging.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/desk_hooks/staging_obs_port.h"
 
 #include "base/unicode_text.h"

@@ -10,7 +10,7 @@
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "app/show/group_staging.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/picture_editors.h"
 #include "obs/guest_sources.h"
 #include "vdo_ninja/links.h"

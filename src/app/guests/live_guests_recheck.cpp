@@ -9,7 +9,7 @@
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "app/show/group_staging.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include "vdo_ninja/links.h"
 

@@ -8,7 +8,7 @@
 #include "app/show/edited_copies.h"
 #include "app/guests/pip_chooser.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/widgets.h"
 
 #include "base/unicode_text.h"

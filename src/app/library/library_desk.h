@@ -51,7 +51,7 @@ class FileLoudness;
 class MediaHost;
 class MediaImport;
 class MediaLibrary;
-class StagingDesk;
+class StagingPort;
 class TextureCache;
 class TextureHost;
 struct BannerPictureEntry;
@@ -104,7 +104,7 @@ public:
     virtual void toggle_library_slide(const std::filesystem::path& path) = 0;
     // Build: its desk, the staged layout groups, and the Library file a box waits for, dropped.
     virtual BuildDesk& build() = 0;
-    virtual const StagingDesk& staging() const = 0;
+    virtual const StagingPort& staging() const = 0;
     virtual void drop_library_pick() = 0;
     // The PiP editor opened on its Crop tab for the shot at (row, index), in front of the
     // Library; false when its picture items couldn't be made.

@@ -9,7 +9,7 @@
 #include "app/library/picture_work.h"
 #include "ui/texture_host.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include "app/build/build_desk.h"
 #include "app/library/media_library.h"

@@ -11,7 +11,7 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/desk_hooks/tools_port.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/guests/guest_desk.h"
 
 #include "app/going_live/stage_figures.h"

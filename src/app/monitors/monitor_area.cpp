@@ -27,7 +27,7 @@
 #include "app/ptz/ptz_desk.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/pip_tab.h"
 #include "app/ui/widgets.h"
 #include "obs/obs_handle.h"
@@ -95,7 +95,7 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
 
 namespace app {
 
-MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
+MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
                          ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
                          ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),

@@ -41,7 +41,7 @@ class ObsConnectionDesk;
 class OnboardingDesk;
 class PtzDesk;
 class ShowFilePort;
-class StagingDesk;
+class StagingPort;
 struct MonitorWindows;
 struct PictureEditors;
 struct PictureTile;
@@ -77,7 +77,7 @@ public:
 
 class MonitorDesk {
 public:
-    MonitorDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
+    MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
                 ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
                 ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks);
     ~MonitorDesk();
@@ -158,7 +158,7 @@ private:
 
     DeskContext& context_;
     ShowModel& show_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     CueDesk& cues_;
     PtzDesk& ptz_;
     AudioDesk& audio_;

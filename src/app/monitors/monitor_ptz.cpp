@@ -11,7 +11,7 @@
 #include "app/ptz/ptz_desk.h"
 #include "app/ptz/focus_math.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
 #include "show_records/geometry.h"

@@ -14,7 +14,7 @@ class CueDesk;
 class DeskContext;
 class PtzDesk;
 class ShowModel;
-class StagingDesk;
+class StagingPort;
 
 // The toggles and the Preview reframe marker; kept until Korvane quits, "⊕ Zoom" off at start.
 struct MonitorPtz {
@@ -47,7 +47,7 @@ struct MonitorPtzClicks {
 struct MonitorPtzDesks {
     DeskContext& context;
     ShowModel& show;
-    StagingDesk& staging;
+    StagingPort& staging;
     CueDesk& cues;
     PtzDesk& ptz;
 };

@@ -8,7 +8,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "obs/mark_overlay.h"
 
 #include <fmt/format.h>

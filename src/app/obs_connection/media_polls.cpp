@@ -9,7 +9,7 @@
 #include "settings/app_settings.h"
 
 #include "app/show/row_queries.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "diagnostics/log.h"
 #include "obs/settings_audit.h"
 

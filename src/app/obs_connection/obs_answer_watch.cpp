@@ -11,7 +11,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/cues/cue_desk.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/staging/visibility_adoption.h"
 
 #include "diagnostics/log.h"

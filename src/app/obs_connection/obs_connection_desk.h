@@ -49,7 +49,7 @@ class ShowModel;
 class ObsReadiness;
 class PrivateObs;
 class ShowFilePort;
-class StagingDesk;
+class StagingPort;
 struct CardBlock;
 struct MainWindows;
 struct Onboarding;
@@ -123,7 +123,7 @@ public:
 
 class ObsConnectionDesk {
 public:
-    ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, AudioDesk& audio, ShowFilePort& show_files,
+    ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingPort& staging, AudioDesk& audio, ShowFilePort& show_files,
                       ObsConnectionHooks& hooks);
     ~ObsConnectionDesk();
 
@@ -342,7 +342,7 @@ public:
 private:
     DeskContext& ctx_;
     ShowModel& show_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     AudioDesk& audio_;
     ShowFilePort& show_files_;
     ObsConnectionHooks& hooks_;

@@ -10,7 +10,7 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/show/obs_shot_form.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "obs/hosted_pages.h"
 #include "obs/resync.h"
 

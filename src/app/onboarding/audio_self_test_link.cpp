@@ -17,7 +17,7 @@
 #include "app/show/row_queries.h"
 #include "show_records/live/shot_names.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/widgets.h"
 #include "diagnostics/log.h"
 #include "library/test_tone.h"

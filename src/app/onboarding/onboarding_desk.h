@@ -64,7 +64,7 @@ class MonitorFeeds;
 class ObsReadiness;
 class PrivateObs;
 class ShowFilePort;
-class StagingDesk;
+class StagingPort;
 class FileLoudness;
 struct AudioSelfTest;
 struct CardBlock;
@@ -182,7 +182,7 @@ public:
 class OnboardingDesk final : public TourMarks {
 public:
     OnboardingDesk(DeskContext& context, ShowModel& show, ShowFilePort& show_files, MainWindowsDesk& main_windows,
-                   StagingDesk& staging, CueDesk& cues, LibraryDesk& library, AudioDesk& audio,
+                   StagingPort& staging, CueDesk& cues, LibraryDesk& library, AudioDesk& audio,
                    OnboardingHooks& hooks);
     ~OnboardingDesk() override;
 
@@ -350,7 +350,7 @@ private:
     ShowModel& show_;
     ShowFilePort& show_files_;
     MainWindowsDesk& main_windows_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     CueDesk& cues_;
     LibraryDesk& library_;
     AudioDesk& audio_;

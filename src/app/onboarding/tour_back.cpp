@@ -15,7 +15,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/tour_cues.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include <fmt/format.h>
 

@@ -13,7 +13,7 @@
 #include "app/library/media_library.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/onboarding/onboarding.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include <algorithm>
 

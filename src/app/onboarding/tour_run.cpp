@@ -14,7 +14,7 @@
 #include "app/onboarding/tour_cues.h"
 #include "app/onboarding/tutorial_run.h"
 #include "app/onboarding/welcome_tour.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/labels.h"
 #include "diagnostics/log.h"
 

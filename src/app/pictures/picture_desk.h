@@ -39,7 +39,7 @@ class MonitorFeeds;
 class ObsConnectionDesk;
 class OnboardingDesk;
 class ShowFilePort;
-class StagingDesk;
+class StagingPort;
 class StillTextures;
 class TextureCache;
 class TextureHost;
@@ -84,7 +84,7 @@ public:
 
 class PictureDesk {
 public:
-    PictureDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, ShowFilePort& show_files,
+    PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
                 OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
                 TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsDesk& feeds,
                 std::unique_ptr<PictureHooks> hooks);
@@ -202,7 +202,7 @@ private:
 
     DeskContext& context_;
     ShowModel& show_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     CueDesk& cues_;
     ShowFilePort& show_files_;
     OnboardingDesk& onboarding_;

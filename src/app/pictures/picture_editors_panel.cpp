@@ -19,7 +19,7 @@
 #include "app/ui/tall_parts.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/style_draft.h"
 #include "app/titles/title_desk.h"
 #include "app/ui/title_tabs.h"

@@ -12,7 +12,7 @@
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 #include "app/desk_hooks/show_file_port.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/ui/pip_tab.h"
 #include "app/ui/texture_cache.h"
 

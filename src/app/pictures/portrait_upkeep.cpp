@@ -15,7 +15,7 @@
 #include "app/show/scroll_words.h"
 #include "app/show/show_model.h"
 #include "app/desk_hooks/show_file_port.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/titles/title_desk.h"
 #include "app/ui/portrait_editor.h"
 #include "graphics/banner.h"

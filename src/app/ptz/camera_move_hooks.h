@@ -3,7 +3,7 @@
 // TAKE and the cameras that move once a TAKE took their placeholders.
 #include "app/cues/cue_desk.h"
 #include "app/ptz/camera_moves.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 namespace app {
 

@@ -32,7 +32,7 @@ bool usable_for_aiming(const PtzCameraEntry& entry) {
 
 }  // namespace
 
-CameraMoves::CameraMoves(ShowModel& model, StagingDesk& desk, CameraMovesObs& obs, ptz::PtzHandle ptz, Now now,
+CameraMoves::CameraMoves(ShowModel& model, StagingPort& desk, CameraMovesObs& obs, ptz::PtzHandle ptz, Now now,
                          Flag program_on_air, Flag in_build)
     : model_(&model), desk_(&desk), obs_(&obs), ptz_(std::move(ptz)), now_(std::move(now)),
       program_on_air_(std::move(program_on_air)), in_build_(std::move(in_build)),

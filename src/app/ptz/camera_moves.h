@@ -14,7 +14,7 @@
 #include "app/ptz/settle_check.h"
 #include "app/show/kept_for_revision.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "obs/ui_event.h"
 #include "ptz/ptz_thread.h"
 
@@ -126,7 +126,7 @@ public:
     using Flag = std::function<bool()>;
 
     // `program_on_air`: streaming, recording or Program treated as on air; `in_build`: Build mode.
-    CameraMoves(ShowModel& model, StagingDesk& desk, CameraMovesObs& obs, ptz::PtzHandle ptz, Now now,
+    CameraMoves(ShowModel& model, StagingPort& desk, CameraMovesObs& obs, ptz::PtzHandle ptz, Now now,
                 Flag program_on_air, Flag in_build);
 
     // ---- placeholders -----------------------------------------------------------------------
@@ -279,7 +279,7 @@ private:
     SceneSide preview_side() const { return !obs_->program_is_b(); }
 
     ShowModel* model_;
-    StagingDesk* desk_;
+    StagingPort* desk_;
     CameraMovesObs* obs_;
     ptz::PtzHandle ptz_;
     Now now_;

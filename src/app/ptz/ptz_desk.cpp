@@ -6,7 +6,7 @@
 #include "app/desk_context.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/camera_moves_on_obs.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include "diagnostics/log.h"
 #include "ptz/ptz_thread.h"
@@ -46,7 +46,7 @@ private:
 
 }  // namespace
 
-app::PtzDesk::PtzDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks)
+app::PtzDesk::PtzDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), hooks_(std::move(hooks)) {}
 
 app::PtzDesk::~PtzDesk() = default;

@@ -34,7 +34,7 @@ class CameraMovesObs;
 class CueDesk;
 class DeskContext;
 class ShowModel;
-class StagingDesk;
+class StagingPort;
 class TextureHost;
 
 class PtzHooks {
@@ -57,7 +57,7 @@ public:
 
 class PtzDesk {
 public:
-    PtzDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks);
+    PtzDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks);
     ~PtzDesk();
 
     // What the camera moves know, to read; the rest of the window moves them through the
@@ -111,7 +111,7 @@ public:
 private:
     DeskContext& context_;
     ShowModel& show_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     CueDesk& cues_;
     std::unique_ptr<PtzHooks> hooks_;
     std::unique_ptr<CameraMovesObs> camera_moves_obs_;

@@ -8,7 +8,7 @@
 #include "app/desk_context.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 
 #include "app/monitors/monitor_feeds.h"
 #include "ui/texture_host.h"

@@ -12,7 +12,7 @@
 #include "app/show_files/media_names_carry.h"
 #include "app/show_files/show_backup.h"
 #include "app/show_files/show_tidying.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "base/result.h"
 #include "base/unicode_text.h"
 #include "diagnostics/log.h"

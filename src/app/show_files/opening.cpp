@@ -13,7 +13,7 @@
 #include "app/desk_hooks/status_checks.h"
 #include "app/show/show_content.h"
 #include "app/show_files/room_password.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
 #include "platform/files.h"

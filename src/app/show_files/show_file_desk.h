@@ -43,7 +43,7 @@ namespace app {
 class CueDesk;
 class KeyringJobs;
 class ShowFiles;
-class StagingDesk;
+class StagingPort;
 struct CopyRecord;
 struct GoingLive;
 struct MainWindows;
@@ -86,7 +86,7 @@ public:
     virtual bool hide_monitors() = 0;
     virtual void show_monitors() = 0;
     // The desks a show's opening resets: the cues of the closed show, the audio monitoring.
-    virtual StagingDesk& staging() = 0;
+    virtual StagingPort& staging() = 0;
     virtual CueDesk& cues() = 0;
     // The guided tour: an opened show's tour starts (any other ends the one running) and runs in
     // Show with its 9:16 monitor open; a save counts for the steps that wait for one.

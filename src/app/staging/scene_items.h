@@ -5,6 +5,7 @@
 #include "app/show/show_model.h"
 #include "app/show/stacking.h"
 #include "app/desk_hooks/staging_obs_port.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/show/staging_state.h"
 
 #include <optional>
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace app {
-
-// A PTZ placeholder item in one scene, stacked directly above the item it covers.
-struct PlaceholderItem {
-    SceneSide side = scene_a;
-    ObsItemId covered = 0;
-    ObsItemId placeholder = 0;
-    ShotId camera;             // the camera shot it stands in for
-    std::uint8_t preset = 0;   // where that camera goes at the TAKE (0 home, 1 to 4 presets)
-};
 
 // What a scene list needs to know of OBS beside the show.
 struct SceneFacts {

@@ -38,7 +38,7 @@ void draw_unfilled_prompt(StagingDesk& desk) {
     if (!open) desk.prompt_cancel();
 }
 
-void draw_take_button(StagingDesk& desk) {
+void draw_take_button(StagingPort& desk) {
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(180 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1.0f));
     ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
@@ -48,7 +48,7 @@ void draw_take_button(StagingDesk& desk) {
     if (pressed) desk.take_pressed();
 }
 
-void take_key(StagingDesk& desk) {
+void take_key(StagingPort& desk) {
     const auto& io = ImGui::GetIO();
     // Space belongs to a text field being typed into, or to the dialog in front of the window.
     if (io.WantTextInput || ui::modal_dialog_up()) return;

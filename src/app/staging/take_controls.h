@@ -19,8 +19,8 @@ std::vector<PromptLine> unfilled_prompt_body(const std::vector<UnfilledPart>& pa
 // Draws the prompt while a TAKE waits for confirmation and acts on its buttons.
 void draw_unfilled_prompt(StagingDesk& desk);
 // Draws the "⏺ TAKE" button; a click asks for a TAKE.
-void draw_take_button(StagingDesk& desk);
+void draw_take_button(StagingPort& desk);
 // The TAKE key (Space, while no text field has the keyboard): asks for a TAKE.
-void take_key(StagingDesk& desk);
+void take_key(StagingPort& desk);
 
 }  // namespace app

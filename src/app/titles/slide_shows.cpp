@@ -5,7 +5,7 @@
 
 #include "app/show/slide_keys.h"
 #include "app/show/slide_shows_on_air.h"
-#include "app/staging/staging_desk.h"
+#include "app/desk_hooks/staging_port.h"
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
 

@@ -39,7 +39,7 @@ class ShowModel;
 class LibraryDesk;
 class SettingsWindowPort;
 class ShowFilePort;
-class StagingDesk;
+class StagingPort;
 class StagingObsPort;
 class TextureCache;
 struct ScrollCommand;
@@ -77,7 +77,7 @@ public:
 
 class TitleDesk final : public SlideKeys {
 public:
-    TitleDesk(DeskContext& context, ShowModel& show, StagingDesk& staging, LibraryDesk& library, BulkMediaPort& bulk_media,
+    TitleDesk(DeskContext& context, ShowModel& show, StagingPort& staging, LibraryDesk& library, BulkMediaPort& bulk_media,
               ShowFilePort& show_files, SettingsWindowPort& settings_window, std::unique_ptr<TitleHooks> hooks);
     ~TitleDesk() override;
 
@@ -183,7 +183,7 @@ private:
 
     DeskContext& context_;
     ShowModel& show_;
-    StagingDesk& staging_;
+    StagingPort& staging_;
     LibraryDesk& library_;
     BulkMediaPort& bulk_media_;
     ShowFilePort& show_files_;

@@ -138,7 +138,7 @@ void transport_rows(Transport& transport) {
     if (pending) transport_action(transport, *pending);
 }
 
-void transition_row(StagingDesk& desk, ShowColumnActions& actions) {
+void transition_row(StagingPort& desk, ShowColumnActions& actions) {
     const auto& take = desk.take_state();
     const float row = column_button_width;
     const float gap = ImGui::GetStyle().ItemSpacing.x;
