@@ -35,7 +35,7 @@ namespace app {
 class AudioDesk;
 class CueDesk;
 class DeskContext;
-class FeedsDesk;
+class FeedsPort;
 class GuestDesk;
 class LibraryDesk;
 class MainWindowsDesk;
@@ -166,7 +166,7 @@ struct BuildNeighbours {
     ShowFilePort& show_files;
     MainWindowsDesk& main_windows;
     ObsConnectionDesk& obs_connection;
-    FeedsDesk& feeds;
+    FeedsPort& feeds;
     PtzDesk& ptz;
 };
 
@@ -549,7 +549,7 @@ private:
     ShowFilePort& show_file_desk() const;
     MainWindowsDesk& main_windows_desk() const;
     ObsConnectionDesk& obs_connection_desk() const;
-    FeedsDesk& feeds_desk() const;
+    FeedsPort& feeds_desk() const;
     PtzDesk& ptz_desk() const;
     AudioDesk& sound_desk() const { return *audio_; }
 

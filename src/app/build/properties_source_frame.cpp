@@ -7,7 +7,7 @@
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"
-#include "app/feeds/feeds_desk.h"
+#include "app/desk_hooks/feeds_port.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/build/build_area.h"

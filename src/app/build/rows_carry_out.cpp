@@ -36,7 +36,7 @@ OnboardingDesk& BuildDesk::onboarding_desk() const { return window_->onboarding;
 ShowFilePort& BuildDesk::show_file_desk() const { return window_->show_files; }
 MainWindowsDesk& BuildDesk::main_windows_desk() const { return window_->main_windows; }
 ObsConnectionDesk& BuildDesk::obs_connection_desk() const { return window_->obs_connection; }
-FeedsDesk& BuildDesk::feeds_desk() const { return window_->feeds; }
+FeedsPort& BuildDesk::feeds_desk() const { return window_->feeds; }
 PtzDesk& BuildDesk::ptz_desk() const { return window_->ptz; }
 
 bool BuildDesk::valid_shot(std::size_t row, std::size_t shot) const {

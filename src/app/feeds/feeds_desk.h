@@ -8,6 +8,7 @@
 //
 //     app::FeedsDesk feeds(context, show, cues, ptz, std::move(feeds_hooks));
 //     feeds.feeds_tab();
+#include "app/desk_hooks/feeds_port.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/ptz_chip.h"
 #include "app/guests/live_guests.h"
@@ -59,7 +60,7 @@ public:
     virtual void drop_still(std::optional<StillTexture>& slot) = 0;
 };
 
-class FeedsDesk {
+class FeedsDesk : public FeedsPort {
 public:
     FeedsDesk(DeskContext& context, ShowModel& show, CueDesk& cues, PtzDesk& ptz, std::unique_ptr<FeedsHooks> hooks);
     ~FeedsDesk();
@@ -72,16 +73,16 @@ public:
     std::optional<ptz::UsbCameraId> ptz_state_of_device(const std::string& device) const;
     // The status chip of the device's USB camera: out of reach, live, or where it points; none
     // for another device, before its report or without pan and tilt.
-    std::optional<PtzChip> ptz_chip_of(const std::string& device) const;
+    std::optional<PtzChip> ptz_chip_of(const std::string& device) const override;
     std::uint8_t ptz_slot_of_device(const std::string& device) const;
     std::vector<feeds_table::FeedRow> feed_rows();
     bool use_feed(const std::string& name, const std::string& value);
     // The Feeds tab: OBS's cameras and NDI sources, the chosen feed's picture or PTZ panel, and
     // the table that puts a feed into a place.
-    void feeds_tab();
+    void feeds_tab() override;
     void choose_feed(const std::string& device);
     // The guest tiles of the cue open in Show, at the top of the Guests tab.
-    void feed_picker_tiles();
+    void feed_picker_tiles() override;
     void feeds_refresh();
     void feeds_list_view();
     void feeds_table_view();

@@ -56,7 +56,7 @@ namespace app {
 class CueDesk;
 class DeskContext;
 class ShowModel;
-class FeedsDesk;
+class FeedsPort;
 class LibraryDesk;
 class ShowFilePort;
 class StagingPort;
@@ -126,7 +126,7 @@ public:
 class GuestDesk {
 public:
     GuestDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
-              LibraryDesk& library, FeedsDesk& feeds, StagingObsPort& staging_obs,
+              LibraryDesk& library, FeedsPort& feeds, StagingObsPort& staging_obs,
               std::unique_ptr<GuestHooks> hooks);
     ~GuestDesk();
 
@@ -395,7 +395,7 @@ private:
     CueDesk& cues_;
     ShowFilePort& show_files_;
     LibraryDesk& library_;
-    FeedsDesk& feeds_;
+    FeedsPort& feeds_;
     StagingObsPort& staging_obs_;
     std::unique_ptr<GuestHooks> hooks_;
     GuestRoomState guest_room_;

@@ -5,7 +5,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/feeds/feeds_desk.h"
+#include "app/desk_hooks/feeds_port.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/issue_row.h"
 #include "app/guests/room_health.h"

@@ -33,7 +33,6 @@
 #include "obs/obs_handle.h"
 #include "obs/plugin_commands.h"
 #include "ui/fonts.h"
-#include "app/feeds/feeds_desk.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

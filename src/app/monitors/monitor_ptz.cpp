@@ -15,7 +15,6 @@
 #include "ptz/camera_id.h"
 #include "ptz/ptz_thread.h"
 #include "show_records/geometry.h"
-#include "app/feeds/feeds_desk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -31,7 +31,7 @@ class BuildDesk;
 class CueDesk;
 class DeskContext;
 class ShowModel;
-class FeedsDesk;
+class FeedsPort;
 class GoingLiveDesk;
 class GuestDesk;
 class LibraryDesk;
@@ -86,7 +86,7 @@ class PictureDesk {
 public:
     PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
                 OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
-                TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsDesk& feeds,
+                TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsPort& feeds,
                 std::unique_ptr<PictureHooks> hooks);
     ~PictureDesk();
 
@@ -212,7 +212,7 @@ private:
     GuestDesk& guests_;
     LibraryDesk& library_;
     AudioDesk& audio_;
-    FeedsDesk& feeds_;
+    FeedsPort& feeds_;
     std::unique_ptr<PictureHooks> hooks_;
     PictureEditors editors_;
     SideTab side_tab_ = SideTab::Library;

@@ -8,7 +8,7 @@
 #include "app/build/properties_tab_bodies.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/feeds/feeds_desk.h"
+#include "app/desk_hooks/feeds_port.h"
 #include "app/guests/guest_desk.h"
 #include "app/library/library_desk.h"
 #include "app/ui/portrait_edit.h"
