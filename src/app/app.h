@@ -186,6 +186,14 @@ public:
     void drop_destination(const korvane::Uuid& id) override;
     void note_destination_removal(const korvane::Uuid& id) override;
     void forget_removals_of_gone_destinations() override;
+    void set_viewer_output(const std::optional<std::string>& name) override;
+    void set_viewer_volume(float db, bool save) override;
+    void set_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) override;
+    void remember_user_obs_setup(const std::optional<std::string>& profile,
+                                 const std::optional<std::string>& collection) override;
+    void remember_rundown_sheet(std::string key, std::string path) override;
+    void set_phone_app_areas(bool shown) override;
+    void forget_last_show() override;
     app::AppMode mode() const override { return mode_; }
     // The one cue undo step, asked for and carried out by the frame (cues/cue_undo_desk.h).
     app::CueUndoDesk& cue_undo_desk();

@@ -114,3 +114,40 @@ void App::note_destination_removal(const korvane::Uuid& id) { settings::note_des
 void App::forget_removals_of_gone_destinations() {
     if (settings::forget_removals_of_gone_destinations(settings_)) save_settings();
 }
+
+void App::set_viewer_output(const std::optional<std::string>& name) {
+    settings_.viewer_output_name = name;
+    save_settings();
+}
+
+void App::set_viewer_volume(float db, bool save) {
+    settings_.viewer_volume_db = db;
+    if (save) save_settings();
+}
+
+void App::set_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) {
+    settings_.camera_mics[camera] = microphone;
+    save_settings();
+}
+
+void App::remember_user_obs_setup(const std::optional<std::string>& profile,
+                                  const std::optional<std::string>& collection) {
+    if (profile) settings_.obs_user_profile = profile;
+    if (collection) settings_.obs_user_scene_collection = collection;
+    save_settings();
+}
+
+void App::remember_rundown_sheet(std::string key, std::string path) {
+    settings_.remember_rundown_sheet(std::move(key), std::move(path));
+    save_settings();
+}
+
+void App::set_phone_app_areas(bool shown) {
+    settings_.phone_app_areas = shown;
+    save_settings();
+}
+
+void App::forget_last_show() {
+    settings_.last_show_path.reset();
+    save_settings();
+}

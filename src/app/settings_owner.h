@@ -59,6 +59,18 @@ public:
     virtual void note_destination_removal(const korvane::Uuid& id) = 0;
     // Saved at once when there were any.
     virtual void forget_removals_of_gone_destinations() = 0;
+
+    // The viewer's output and volume, the camera microphones, the operator's own OBS profile
+    // and scene collection to restore, the rundown sheets made, the phone apps' area and the
+    // show last open: saved at once (the volume only when `save`, as a drag ends).
+    virtual void set_viewer_output(const std::optional<std::string>& name) = 0;
+    virtual void set_viewer_volume(float db, bool save) = 0;
+    virtual void set_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) = 0;
+    virtual void remember_user_obs_setup(const std::optional<std::string>& profile,
+                                         const std::optional<std::string>& collection) = 0;
+    virtual void remember_rundown_sheet(std::string key, std::string path) = 0;
+    virtual void set_phone_app_areas(bool shown) = 0;
+    virtual void forget_last_show() = 0;
 };
 
 }  // namespace app

@@ -11,9 +11,8 @@ namespace app {
 void AudioDesk::load_camera_mics() { model_->load_camera_microphones(context_->settings().camera_mics); }
 
 void AudioDesk::store_camera_mic(const std::string& camera, const std::optional<std::string>& microphone) {
-    context_->edit_settings().camera_mics[camera] = microphone;
     model_->remember_camera_microphone(camera, microphone);
-    context_->save_settings();
+    context_->set_camera_mic(camera, microphone);
 }
 
 // A camera shot OBS has made with a paired microphone teaches the first pairing of its camera;

@@ -373,8 +373,7 @@ void app::RundownSheetDesk::rundown_sheet_written(app::RundownSheetJob& job) {
         context_.say(fmt::format("{} of them share part of what is on air with another cue, and couldn't be put in Preview "
                         "whole: make the sheet with nothing on air for theirs.",
                         job.shared_count));
-    context_.edit_settings().remember_rundown_sheet(app::rundown_sheet_key(title), job.path.string());
-    context_.save_settings();
+    context_.remember_rundown_sheet(app::rundown_sheet_key(title), job.path.string());
     process::spawn({.argv = {"xdg-open", job.path.string()}, .quiet = true, .stdin_null = true});  // a failure is no matter
     sheet_job_.reset();
 }

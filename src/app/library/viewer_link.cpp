@@ -42,17 +42,15 @@ void LibraryDesk::media_preview(const media_viewer::ViewerAction& action) {
             } else if constexpr (std::is_same_v<A, va::Seek>) {
                 open_viewer(act.open).seek(act.to, context_->settings().viewer_output_name, context_->settings().ffmpeg_path);
             } else if constexpr (std::is_same_v<A, va::SetOutput>) {
-                context_->edit_settings().viewer_output_name = act.name;
-                context_->save_settings();
+                context_->set_viewer_output(act.name);
                 // The sound goes on at the same place on the new output.
                 if (viewer_ && viewer_->playing()) {
                     viewer_->pause();
                     viewer_->play(context_->settings().viewer_output_name, context_->settings().ffmpeg_path);
                 }
             } else if constexpr (std::is_same_v<A, va::SetVolume>) {
-                context_->edit_settings().viewer_volume_db = act.db;
                 media_viewer::viewer_gain().store(media_viewer::volume_gain(act.db));
-                if (act.save) context_->save_settings();
+                context_->set_viewer_volume(act.db, act.save);
             }
         },
         action);

@@ -253,10 +253,11 @@ void app::MainWindowsDesk::monitors_menu() {
         bool side_by_side = hooks_.mock_monitors_side_by_side();
         if (app::ui::checkbox("     Side by side", side_by_side)) hooks_.set_mock_monitors_side_by_side(side_by_side);
         app::ui::checkbox("     Pin in place", windows_.mock_monitors_pinned);
-        if (app::ui::checkbox("     ▯ Phone apps' area", ctx_.edit_settings().phone_app_areas,
+        bool phone_areas = ctx_.settings().phone_app_areas;
+        if (app::ui::checkbox("     ▯ Phone apps' area", phone_areas,
                               "In the tall (▯) monitors: where Shorts, TikTok and Reels put their buttons and captions "
                               "over the picture. Never sent to air."))
-            ctx_.save_settings();
+            ctx_.set_phone_app_areas(phone_areas);
     }
     if (app::ui::button("🎞 OBS video…", true,
                         "OBS's output size and frame rate. A show that is open takes them as its own.")) {

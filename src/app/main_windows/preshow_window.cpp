@@ -210,8 +210,7 @@ void app::MainWindowsDesk::draw_preshow_window() {
             ctx_.set_status(fmt::format("Couldn't delete the show: {}", trashed.error()), true);
         } else {
             if (same_path(ctx_.settings().last_show_path, show.path)) {
-                ctx_.edit_settings().last_show_path.reset();
-                ctx_.save_settings();
+                ctx_.forget_last_show();
             }
             if (show_files_.show_name() && *show_files_.show_name() == show.name) {
                 show_files_.forget_show_name();

@@ -79,9 +79,7 @@ void app::ObsConnectionDesk::remember_obs_login(std::uint16_t port, const std::s
 // switched in: kept in the settings so that they can be found again.
 void app::ObsConnectionDesk::remember_user_obs_setup(const obs::ui_event::PreviousObsSetup& setup) {
     if (!setup.previous_profile && !setup.previous_collection) return;
-    if (setup.previous_profile) ctx_.edit_settings().obs_user_profile = setup.previous_profile;
-    if (setup.previous_collection) ctx_.edit_settings().obs_user_scene_collection = setup.previous_collection;
-    ctx_.save_settings();
+    ctx_.remember_user_obs_setup(setup.previous_profile, setup.previous_collection);
 }
 
 // No hardware controller with channel faders is part of this build yet.
