@@ -194,6 +194,11 @@ public:
     void remember_rundown_sheet(std::string key, std::string path) override;
     void set_phone_app_areas(bool shown) override;
     void forget_last_show() override;
+    void set_new_parts_in_portrait(bool on) override;
+    void follow_obs_monitor_output() override;
+    void set_monitor_output(const std::string& speaker, const std::optional<std::string>& id) override;
+    bool claim_first_run_ping(const std::string& device) override;
+    bool claim_setup_stage_ping(telemetry::SetupMilestone stage, const std::string& device) override;
     app::AppMode mode() const override { return mode_; }
     // The one cue undo step, asked for and carried out by the frame (cues/cue_undo_desk.h).
     app::CueUndoDesk& cue_undo_desk();

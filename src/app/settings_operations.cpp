@@ -1,11 +1,13 @@
 // The App's operations on its settings for the desks: the change made in settings/, then the
 // file written when the operation says so.
 #include "app/app.h"
+#include "base/build_info.h"
 #include "settings/destination_changes.h"
 #include "settings/guest_room_changes.h"
 #include "destinations/merge_shapes.h"
 #include "settings/stage_looks.h"
 #include "vdo_ninja/room_guest_list.h"
+#include "web_services/telemetry.h"
 
 #include <utility>
 
@@ -150,4 +152,35 @@ void App::set_phone_app_areas(bool shown) {
 void App::forget_last_show() {
     settings_.last_show_path.reset();
     save_settings();
+}
+
+void App::set_new_parts_in_portrait(bool on) {
+    settings_.new_parts_in_portrait = on;
+    save_settings();
+}
+
+void App::follow_obs_monitor_output() {
+    settings_.monitor_output_id.reset();
+    settings_.monitor_speaker_device.reset();
+    save_settings();
+}
+
+void App::set_monitor_output(const std::string& speaker, const std::optional<std::string>& id) {
+    settings_.monitor_speaker_device = speaker;
+    if (id) settings_.monitor_output_id = id;
+    save_settings();
+}
+
+bool App::claim_first_run_ping(const std::string& device) {
+    if (!telemetry::claim_first_run(true, settings_.install_ping_sent_for, settings_.install_ping_sent_version, device,
+                                    build_info::version))
+        return false;
+    save_settings();
+    return true;
+}
+
+bool App::claim_setup_stage_ping(telemetry::SetupMilestone stage, const std::string& device) {
+    if (!telemetry::claim_setup_stage(true, settings_.setup_stages_sent, stage, device)) return false;
+    save_settings();
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "settings/app_settings.h"
 #include "settings/guest_room_changes.h"
 #include "vdo_ninja/guest_api.h"
+#include "web_services/telemetry.h"
 
 #include <optional>
 #include <set>
@@ -71,6 +72,19 @@ public:
     virtual void remember_rundown_sheet(std::string key, std::string path) = 0;
     virtual void set_phone_app_areas(bool shown) = 0;
     virtual void forget_last_show() = 0;
+
+    // Whether new parts go into the tall picture too, saved at once.
+    virtual void set_new_parts_in_portrait(bool on) = 0;
+
+    // The monitoring output: none (OBS's own), or a speaker with the id OBS knows it by (none:
+    // the id kept), saved at once.
+    virtual void follow_obs_monitor_output() = 0;
+    virtual void set_monitor_output(const std::string& speaker, const std::optional<std::string>& id) = 0;
+
+    // The pings owed to the maker's service, noted as sent before they are queued so that a lost
+    // one never repeats: whether one is due, saved at once when it is.
+    virtual bool claim_first_run_ping(const std::string& device) = 0;
+    virtual bool claim_setup_stage_ping(telemetry::SetupMilestone stage, const std::string& device) = 0;
 };
 
 }  // namespace app

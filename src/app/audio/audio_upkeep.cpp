@@ -103,25 +103,20 @@ void AudioDesk::draw_audio_windows() { ui::audio_windows(*this, std::exchange(au
 // The setting is the one source: OBS's monitoring device and the local player follow it. A
 // device without a known id changes only the setting and the local player.
 void AudioDesk::apply_monitor_output(std::optional<std::size_t> device) {
-    auto& settings = context_->edit_settings();
     const auto& devices = hooks_->monitoring_devices();
     if (!device || *device >= devices.size()) {
-        settings.monitor_output_id.reset();
-        settings.monitor_speaker_device.reset();
-        context_->save_settings();
+        context_->follow_obs_monitor_output();
         return;
     }
     const auto& chosen = devices[*device];
-    settings.monitor_speaker_device = chosen.name;
-    std::optional<std::string> id = settings.monitor_output_id;
+    std::optional<std::string> id = context_->settings().monitor_output_id;
     if (!chosen.id.empty()) id = chosen.id;
+    context_->set_monitor_output(chosen.name, id);
     if (id) {
-        settings.monitor_output_id = id;
         hooks_->note_monitor_output_applied();
         if (auto* handle = context_->obs_control().handle())
             handle->set_monitoring_device(obs::ui_event::MonitoringDevice{chosen.name, *id});
     }
-    context_->save_settings();
 }
 
 }  // namespace app

@@ -36,24 +36,18 @@ std::optional<std::pair<std::string, std::string>> ping_target(const settings::A
 
 // With no service to tell (an empty origin) nothing is sent, so nothing is marked as sent.
 void DiagnosticsDesk::first_run_ping() {
-    auto& settings = context_.edit_settings();
-    const auto target = ping_target(settings, hooks_);
+    const auto target = ping_target(context_.settings(), hooks_);
     if (!target) return;
     const auto& [origin, device] = *target;
-    if (!telemetry::claim_first_run(true, settings.install_ping_sent_for, settings.install_ping_sent_version, device,
-                                    build_info::version))
-        return;
-    context_.save_settings();
+    if (!context_.claim_first_run_ping(device)) return;
     telemetry::queue_ping(origin, telemetry::FirstRun{device, std::string(build_info::version)});
 }
 
 void DiagnosticsDesk::send_setup_milestone(telemetry::SetupMilestone stage) {
-    auto& settings = context_.edit_settings();
-    const auto target = ping_target(settings, hooks_);
+    const auto target = ping_target(context_.settings(), hooks_);
     if (!target) return;
     const auto& [origin, device] = *target;
-    if (!telemetry::claim_setup_stage(true, settings.setup_stages_sent, stage, device)) return;
-    context_.save_settings();
+    if (!context_.claim_setup_stage_ping(stage, device)) return;
     telemetry::queue_ping(origin, telemetry::SetupStage{device, stage});
 }
 

@@ -184,10 +184,8 @@ void app::PictureDesk::draw_picture_editors() {
                 const auto edit = app::ui::portrait_add_parts_checkbox(
                     app::selected_group_parts(show, app::focused_layout_group(show, staging_.groups())), picked_counts ? std::optional(editors_.portrait.picked->part) : std::nullopt,
                     show.new_parts_in_portrait());
-                if (!edit.is_nothing() && app::edit_selected_parts(show, editors_.portrait.picked, edit)) {
-                    context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait();
-                    context_.save_settings();
-                }
+                if (!edit.is_nothing() && app::edit_selected_parts(show, editors_.portrait.picked, edit))
+                    context_.set_new_parts_in_portrait(show.new_parts_in_portrait());
             }
             ImGui::End();
             if (!open) hooks_->set_portrait_parts_open(false);

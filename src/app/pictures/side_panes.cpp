@@ -147,10 +147,8 @@ void app::PictureDesk::shot_editors_body() {
             app::ui::portrait_background_row(background, editors.tall_monitor_open, canvas_w, canvas_h);
             if (background != show_files_.show_file().portrait_background) show_files_.set_portrait_background(background);
         }
-        if (result.settings_changed) {
-            context_.edit_settings().new_parts_in_portrait = show.new_parts_in_portrait();
-            context_.save_settings();
-        }
+        if (result.settings_changed) 
+            context_.set_new_parts_in_portrait(show.new_parts_in_portrait());
         apply_portrait_edit(result.portrait_edit);
         if (result.open_picture && show.selection().is_shot())
             hooks_->build().ask_picture_items(app::RowShot{show.selection().row, show.selection().shot});
