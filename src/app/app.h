@@ -199,6 +199,7 @@ public:
     void set_monitor_output(const std::string& speaker, const std::optional<std::string>& id) override;
     bool claim_first_run_ping(const std::string& device) override;
     bool claim_setup_stage_ping(telemetry::SetupMilestone stage, const std::string& device) override;
+    void take_folder_change(const app::PendingFolderChange& change) override;
     app::AppMode mode() const override { return mode_; }
     // The one cue undo step, asked for and carried out by the frame (cues/cue_undo_desk.h).
     app::CueUndoDesk& cue_undo_desk();

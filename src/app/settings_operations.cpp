@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "base/build_info.h"
 #include "settings/destination_changes.h"
+#include "settings/folder_setting.h"
 #include "settings/guest_room_changes.h"
 #include "destinations/merge_shapes.h"
 #include "settings/stage_looks.h"
@@ -183,4 +184,9 @@ bool App::claim_setup_stage_ping(telemetry::SetupMilestone stage, const std::str
     if (!telemetry::claim_setup_stage(true, settings_.setup_stages_sent, stage, device)) return false;
     save_settings();
     return true;
+}
+
+void App::take_folder_change(const app::PendingFolderChange& change) {
+    app::take_folder_change(settings_, change);
+    save_settings();
 }

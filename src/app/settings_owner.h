@@ -4,6 +4,7 @@
 // leaves that to the next save_settings().
 #include "destinations/merge_shapes.h"
 #include "settings/app_settings.h"
+#include "settings/folder_setting.h"
 #include "settings/guest_room_changes.h"
 #include "vdo_ninja/guest_api.h"
 #include "web_services/telemetry.h"
@@ -85,6 +86,9 @@ public:
     // one never repeats: whether one is due, saved at once when it is.
     virtual bool claim_first_run_ping(const std::string& device) = 0;
     virtual bool claim_setup_stage_ping(telemetry::SetupMilestone stage, const std::string& device) = 0;
+
+    // A place the operator confirmed ("Use new location"), saved at once.
+    virtual void take_folder_change(const PendingFolderChange& change) = 0;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "settings/folder_setting.h"
 
 #include "base/unicode_text.h"
+#include "settings/app_settings.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -155,6 +156,17 @@ void PathHistory::remember(Places& history, FolderKind kind, const std::string& 
     std::erase(places, trimmed);
     places.insert(places.begin(), trimmed);
     if (places.size() > 5) places.resize(5);
+}
+
+void take_folder_change(settings::AppSettings& settings, const PendingFolderChange& change) {
+    PathHistory::remember(settings.path_history, change.kind, change.current);
+    switch (change.kind) {
+        case FolderKind::MediaFolder: settings.media_folder = change.picked; break;
+        case FolderKind::BulkMediaFolder: settings.bulk_media_folder = change.picked; break;
+        case FolderKind::RecordDirectory: break;
+        case FolderKind::ObsPath: settings.obs_path = change.picked; break;
+        case FolderKind::FfmpegPath: settings.ffmpeg_path = change.picked; break;
+    }
 }
 
 }  // namespace app

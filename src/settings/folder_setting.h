@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace settings {
+struct AppSettings;
+}
+
 namespace app {
 
 enum class FolderKind : std::uint8_t { MediaFolder, BulkMediaFolder, RecordDirectory, ObsPath, FfmpegPath };
@@ -58,6 +62,10 @@ struct PathHistory {
     static std::optional<std::filesystem::path> first_existing(const std::string& current, const Places& history,
                                                                FolderKind kind);
 };
+
+// A confirmed change taken into the settings: the place before first in the kind's earlier places,
+// the picked one as its setting (the recording folder is kept by OBS, so only its earlier places).
+void take_folder_change(settings::AppSettings& settings, const PendingFolderChange& change);
 
 // A path typed into a field that shows the home folder as "~": "~" alone or followed by a
 // separator stands for `home` again; anything else (and everything without a home) as typed.

@@ -1,10 +1,14 @@
 // The checks a picked place passes before a folder setting changes, and the Recent list.
+#include "settings/app_settings.h"
 #include "settings/folder_setting.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using app::FolderKind;
@@ -109,4 +113,25 @@ TEST(FolderSetting, ThePickerStartsWhereTheSettingPointsOrPointedBefore) {
         << "the newest earlier place still there";
     EXPECT_EQ(PathHistory::first_existing("", {}, kind), root.path() / "home") << "no place at all: home";
     EXPECT_EQ(PathHistory::first_existing("", {{"ffmpeg_path", {"/nowhere/a"}}}, kind), root.path() / "home");
+}
+
+// A confirmed place lands in its own setting alone, and the place before it heads that kind's
+// earlier places; the recording folder is OBS's, so only its earlier places change.
+TEST(FolderSetting, AConfirmedChangeSetsItsOwnPlaceAndRemembersTheOneBefore) {
+    struct Case {
+        FolderKind kind;
+        std::optional<std::string> settings::AppSettings::* place;  // none: the recording folder
+    };
+    using S = settings::AppSettings;
+    for (const Case c : {Case{FolderKind::MediaFolder, &S::media_folder}, Case{FolderKind::BulkMediaFolder, &S::bulk_media_folder},
+                         Case{FolderKind::RecordDirectory, nullptr}, Case{FolderKind::ObsPath, &S::obs_path},
+                         Case{FolderKind::FfmpegPath, &S::ffmpeg_path}}) {
+        SCOPED_TRACE(std::string(app::folder_kind_label(c.kind)));
+        settings::AppSettings settings;
+        const S before = settings;
+        app::take_folder_change(settings, {c.kind, "/old/place", "/new/place"});
+        EXPECT_EQ(app::PathHistory::list(settings.path_history, c.kind), std::vector<std::string>{"/old/place"});
+        for (auto other : {&S::media_folder, &S::bulk_media_folder, &S::obs_path, &S::ffmpeg_path})
+            EXPECT_EQ(settings.*other, other == c.place ? std::optional<std::string>("/new/place") : before.*other);
+    }
 }

@@ -138,37 +138,28 @@ void app::MainWindowsDesk::reset_path_edits() {
 
 void app::MainWindowsDesk::apply_folder_change(const app::PendingFolderChange& change) {
     using app::FolderKind;
-    auto& settings = ctx_.edit_settings();
-    app::PathHistory::remember(settings.path_history, change.kind, change.current);
+    ctx_.take_folder_change(change);
+    const auto& settings = ctx_.settings();
     switch (change.kind) {
         case FolderKind::MediaFolder:
-            settings.media_folder = change.picked;
             settings_window_.show_stored_path(change.kind, change.picked);
-            ctx_.save_settings();
             hooks_.rescan_media_library();
             break;
         case FolderKind::BulkMediaFolder:
-            settings.bulk_media_folder = change.picked;
-            ctx_.save_settings();
             if (auto shows = show_format::shows_folder(settings.bulk_media_folder))
                 ctx_.set_status(fmt::format("Shows folder ready at {}", shows->string()), false);
             windows_.listed_shows = show_files_.saved_shows();
             break;
         case FolderKind::RecordDirectory:
-            ctx_.save_settings();
             if (auto* handle = ctx_.obs_control().handle()) handle->set_record_directory(change.picked);
             else ctx_.set_status("Not connected to OBS", true);
             break;
         case FolderKind::ObsPath:
-            settings.obs_path = change.picked;
             settings_window_.show_stored_path(change.kind, obs_connection_.fill_obs_path_field(change.picked));
-            ctx_.save_settings();
             break;
         case FolderKind::FfmpegPath:
-            settings.ffmpeg_path = change.picked;
             settings_window_.show_stored_path(change.kind, obs_connection_.fill_ffmpeg_path_field(change.picked));
             hooks_.set_ffmpeg_override(settings.ffmpeg_path);
-            ctx_.save_settings();
             break;
     }
     ctx_.set_status(fmt::format("{} set to {}.", app::folder_kind_label(change.kind), change.picked), false);
