@@ -412,3 +412,59 @@ TEST(BuildEdits, DockAndTheFloatingWindowsCloseButtonBothPutBuildBackInItsTab) {
         EXPECT_TRUE(rig.ui.drawn.has("Pull out")) << "the rows are in the Build tab again";
     }
 }
+
+// A layout chosen for a new cue is its picture at once, while OBS still makes the boxes: Build
+// shows them, not the picture chooser, and the first box's kind list opens. OBS making them
+// puts the group in Preview, still the cue's; OBS refusing one leaves the cue without the
+// half-made group, and says so.
+TEST(BuildEdits, ALayoutChosenForANewCueIsItsPictureWhileOBSMakesItsBoxes) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "OBS refuses the box" : "OBS makes the box");
+        BuildRig rig;
+        rig.app->build().set_build_mode(true);
+        rig.frame();
+        rig.app->cues().new_cue_from_preview();
+        rig.frame();
+        const auto cue = *rig.app->cues().build_cue();
+        ASSERT_TRUE(rig.cue(cue).picks.empty());
+        ASSERT_TRUE(rig.ui.drawn.has("👥 Live guests")) << "an empty cue offers what to start from";
+        const auto groups = rig.show().layout_groups.size();
+        rig.frame({"Full screen"});
+        ASSERT_EQ(rig.show().layout_groups.size(), groups + 1);
+        const auto group = rig.show().layout_groups.back();
+        ASSERT_EQ(group.parts.size(), 1u);
+        const auto box = *group.parts.front().shot;
+        for (int i = 0; i < 3; ++i) rig.frame();
+        ASSERT_FALSE(rig.show().shot_by_id(box)->item_a) << "OBS has not answered yet";
+        EXPECT_EQ(rig.cue(cue).picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Group, group.id}}));
+        EXPECT_FALSE(rig.ui.drawn.has("👥 Live guests")) << "the chosen layout is the cue's picture";
+        EXPECT_TRUE(rig.ui.drawn.has("Video")) << "the box's kind list is open";
+        EXPECT_TRUE(rig.ui.drawn.has("Image or color"));
+
+        if (refused) {
+            obs::ui_event::ShotRefused answer;
+            answer.shot = box.bytes;
+            answer.reason = "no such source kind";
+            rig.obs->news.push_back(app::obs_news::Event{answer});
+        } else {
+            obs::ui_event::ShotCreated answer;
+            answer.shot = box.bytes;
+            answer.item_a = 500;
+            answer.item_b = 501;
+            rig.staging_obs->add_item(app::scene_a, 500, "box a");
+            rig.staging_obs->add_item(app::scene_b, 501, "box b");
+            rig.obs->news.push_back(app::obs_news::Event{answer});
+        }
+        for (int i = 0; i < 3; ++i) rig.frame();
+        if (refused) {
+            EXPECT_TRUE(rig.cue(cue).picks.empty()) << "the half-made group is not kept";
+            EXPECT_NE(rig.last_status().find("OBS could not make"), std::string::npos) << rig.last_status();
+            EXPECT_NE(rig.last_status().find("no such source kind"), std::string::npos) << rig.last_status();
+            EXPECT_TRUE(rig.ui.drawn.has("👥 Live guests")) << "the cue asks for its picture again";
+        } else {
+            EXPECT_EQ(rig.cue(cue).picks, (std::vector<app::CuePick>{{app::CuePick::Kind::Group, group.id}}));
+            EXPECT_EQ(rig.app->cues().preview_picks(), rig.cue(cue).picks) << "Preview shows the group";
+            EXPECT_FALSE(rig.ui.drawn.has("👥 Live guests"));
+        }
+    }
+}

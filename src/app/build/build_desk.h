@@ -542,6 +542,8 @@ private:
     // The window's neighbours (the window's desk only).
     DeskContext& context() const;
     CueDesk& cues() const;
+    // The cue being built holds a layout group whose boxes OBS is still making.
+    void cue_holds_waiting_group(const ShotId& group);
     TitleDesk& title_desk() const;
     LibraryDesk& library_desk() const;
     GuestDesk& guest_desk() const;

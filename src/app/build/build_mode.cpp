@@ -110,4 +110,6 @@ void BuildDesk::rematch_capture_windows() {
         diagnostics::log(fmt::format("[capture] '{}' found its window again: {}", shot, window));
 }
 
+void BuildDesk::cue_holds_waiting_group(const ShotId& group) { cues().take_waiting_group(group); }
+
 }  // namespace app

@@ -169,10 +169,12 @@ void BuildDesk::new_group_from_layout(const layout_shot::LayoutChoice& layout, b
         const Shot* shot = part.shot ? model.shot_by_id(*part.shot) : nullptr;
         return !shot || shot->item_a.has_value();
     });
-    if (all_made)
+    if (all_made) {
         stage_layout_group(id);
-    else
+    } else {
         model.stage_group_once_created(id);
+        cue_holds_waiting_group(id);
+    }
     if (const auto* made = model.group_by_id(id); made && !made->parts.empty())
         await_box_content(made->parts.front().shot);
     status(fmt::format("{}: choose what goes in each box, on its tile.", layout.name));

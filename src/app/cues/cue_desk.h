@@ -184,6 +184,9 @@ public:
     void keep_removed_shot(std::size_t row, std::size_t index, const Shot& shot);
     // In Build the open cue takes what Preview holds now; picks taken out leave an undo step.
     void follow_preview_in_build();
+    // A layout group just made for the open cue while OBS still makes its boxes: the cue's
+    // picture from now, so Build shows its boxes, not the picture chooser, in the meantime.
+    void take_waiting_group(const ShotId& group);
 
     // ---- Swap --------------------------------------------------------------------------------
     struct SwapTarget {
@@ -216,6 +219,7 @@ public:
 
 private:
     void status(const std::string& text) { desk_->show_status(text, false); }
+    void settle_waiting_group();
     bool build_proper() const { return hooks_->mode() == AppMode::Build && !hooks_->tour_screens(); }
     void stage_cue_groups(const Cue& cue);
     void plan_song_fades(const Cue& cue);
@@ -232,6 +236,7 @@ private:
     CueHooks* hooks_;
     std::optional<ShotId> build_cue_;
     std::optional<std::vector<CuePick>> build_cue_picks_;
+    std::optional<ShotId> waiting_group_;  // taken by the open cue before OBS made its boxes
     std::optional<ShotId> edited_cue_;
     std::optional<ShotId> next_cue_;
     std::optional<ShotId> live_guests_cue_;

@@ -132,6 +132,7 @@ void CueDesk::carry_out_cue_undo() {
 }
 
 void CueDesk::follow_preview_in_build() {
+    settle_waiting_group();
     // Without picks last seen (a standby cleared Preview and the cue waits to come back)
     // Preview does not show the cue, so there is nothing to follow.
     if (!build_proper() || !build_cue_ || !build_cue_picks_ || reopen_after_clear_) return;
@@ -155,6 +156,9 @@ void CueDesk::follow_preview_in_build() {
     }
     const auto& cue = model.rundowns[model.active_rundown()].cues[*at];
     auto picks = preview_picks();
+    // The group still waiting for OBS stays the cue's picture while Preview changes otherwise.
+    if (waiting_group_ && std::ranges::none_of(picks, [](const CuePick& p) { return p.kind == CuePick::Kind::Group; }))
+        picks.insert(picks.begin(), CuePick{CuePick::Kind::Group, *waiting_group_});
     if (*build_cue_picks_ == picks) return;
     const auto taken_out = static_cast<std::size_t>(std::count_if(cue.picks.begin(), cue.picks.end(), [&](const CuePick& p) {
         return std::find(picks.begin(), picks.end(), p) == picks.end();
