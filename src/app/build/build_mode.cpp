@@ -110,6 +110,10 @@ void BuildDesk::rematch_capture_windows() {
         diagnostics::log(fmt::format("[capture] '{}' found its window again: {}", shot, window));
 }
 
-void BuildDesk::cue_holds_waiting_group(const ShotId& group) { cues().take_waiting_group(group); }
+// Only the window's desk has a cue desk behind it; a desk drawn without the window (the developer
+// tool, the panels alone) builds no cue, and the group just waits for OBS.
+void BuildDesk::cue_holds_waiting_group(const ShotId& group) {
+    if (window_) cues().take_waiting_group(group);
+}
 
 }  // namespace app
