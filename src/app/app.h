@@ -200,6 +200,14 @@ public:
     bool claim_first_run_ping(const std::string& device) override;
     bool claim_setup_stage_ping(telemetry::SetupMilestone stage, const std::string& device) override;
     void take_folder_change(const app::PendingFolderChange& change) override;
+    void remember_show(const std::string& path) override;
+    void set_last_show_path(std::optional<std::string> path) override;
+    void take_show_cast(std::vector<guests::Guest> cast) override;
+    void adopt_guest_room(const std::string& room, const std::optional<std::string>& base,
+                          const std::optional<std::string>& machine) override;
+    void take_guest_room_password(const std::string& room, const std::optional<std::string>& password) override;
+    void leave_guest_room() override;
+    void remember_room_choice(const std::string& room, bool use_it_here) override;
     app::AppMode mode() const override { return mode_; }
     // The one cue undo step, asked for and carried out by the frame (cues/cue_undo_desk.h).
     app::CueUndoDesk& cue_undo_desk();

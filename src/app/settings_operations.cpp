@@ -190,3 +190,33 @@ void App::take_folder_change(const app::PendingFolderChange& change) {
     app::take_folder_change(settings_, change);
     save_settings();
 }
+
+void App::remember_show(const std::string& path) {
+    settings_.remember_show(path);
+    save_settings();
+}
+
+void App::set_last_show_path(std::optional<std::string> path) { settings_.last_show_path = std::move(path); }
+
+void App::take_show_cast(std::vector<guests::Guest> cast) { settings_.vdo_ninja_guests = std::move(cast); }
+
+void App::adopt_guest_room(const std::string& room, const std::optional<std::string>& base,
+                           const std::optional<std::string>& machine) {
+    // A room already this one keeps the computer it was made on.
+    if (settings_.vdo_ninja_room != room) settings_.vdo_ninja_room_machine = machine;
+    settings_.vdo_ninja_room = room;
+    settings_.vdo_ninja_room_base = base;
+    settings_.vdo_ninja_room_password.reset();
+}
+
+void App::take_guest_room_password(const std::string& room, const std::optional<std::string>& password) {
+    if (settings_.vdo_ninja_room == room) settings_.vdo_ninja_room_password = password;
+}
+
+void App::leave_guest_room() {
+    settings_.vdo_ninja_room.reset();
+    settings_.vdo_ninja_room_machine.reset();
+    settings_.vdo_ninja_room_password.reset();
+}
+
+void App::remember_room_choice(const std::string& room, bool use_it_here) { settings_.room_choices[room] = use_it_here; }

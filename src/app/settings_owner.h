@@ -89,6 +89,21 @@ public:
 
     // A place the operator confirmed ("Use new location"), saved at once.
     virtual void take_folder_change(const PendingFolderChange& change) = 0;
+
+    // The show open: remembered as the last and first among the recent ones, saved at once; its
+    // path alone (while a save builds the document under its new path) and its cast with the
+    // next save.
+    virtual void remember_show(const std::string& path) = 0;
+    virtual void set_last_show_path(std::optional<std::string> path) = 0;
+    virtual void take_show_cast(std::vector<guests::Guest> cast) = 0;
+    // The show's guest room, taken over on this computer or left to another's, and the
+    // operator's answer for a room of another computer's: with the next save. The room's
+    // password comes from the keyring later, and is taken only while the room is still this one.
+    virtual void adopt_guest_room(const std::string& room, const std::optional<std::string>& base,
+                                  const std::optional<std::string>& machine) = 0;
+    virtual void take_guest_room_password(const std::string& room, const std::optional<std::string>& password) = 0;
+    virtual void leave_guest_room() = 0;
+    virtual void remember_room_choice(const std::string& room, bool use_it_here) = 0;
 };
 
 }  // namespace app

@@ -151,8 +151,7 @@ void app::ShowFileDesk::apply_show_content(show::ProjectFile document, const std
     if (document.destinations) {
         hooks_.take_show_destinations(*document.destinations);
         if (!hooks_.in_tutorial_run()) {
-            settings().last_destinations = hooks_.going_live().show_destinations;
-            save_settings();
+            context_.set_last_destinations(hooks_.going_live().show_destinations);
         }
     }
     file_.missing_media = app::MissingMedia::collect(model.layers);

@@ -14,25 +14,18 @@
 #include <imgui.h>
 
 void app::ShowFileDesk::adopt_show_room(const app::ShowRoom& room) {
-    if (!settings().vdo_ninja_room || *settings().vdo_ninja_room != room.room)
-        settings().vdo_ninja_room_machine = room.room_machine;
-    settings().vdo_ninja_room = room.room;
-    settings().vdo_ninja_room_base = room.room_base;
     // The room's password comes from the keyring off the frame; until then the room has none.
-    settings().vdo_ninja_room_password.reset();
+    context_.adopt_guest_room(room.room, room.room_base, room.room_machine);
     auto& store = hooks_.credential_store();
     hooks_.keyring().run([&store, name = room.room] { return app::stored_room_password(store, name); },
                   [this, name = room.room](const std::optional<std::string>& password) {
                       // Another room chosen while the keyring answered keeps its own.
-                      if (settings().vdo_ninja_room != name) return;
-                      settings().vdo_ninja_room_password = password;
+                      context_.take_guest_room_password(name, password);
                   });
 }
 
 void app::ShowFileDesk::forget_other_computers_room() {
-    settings().vdo_ninja_room.reset();
-    settings().vdo_ninja_room_machine.reset();
-    settings().vdo_ninja_room_password.reset();
+    context_.leave_guest_room();
     say("This show's guest room is another computer's: this computer makes its own when the room starts. Invite "
         "the guests again from here.");
 }
@@ -41,7 +34,7 @@ void app::ShowFileDesk::answer_parked_room(bool use_it_here) {
     auto parked = std::exchange(file_.parked_room, std::nullopt);
     if (!parked) return;
     diagnostics::log(fmt::format("chose: {} the guest room \"{}\"", use_it_here ? "use" : "don't use", parked->room));
-    settings().room_choices[parked->room] = use_it_here;
+    context_.remember_room_choice(parked->room, use_it_here);
     if (use_it_here) adopt_show_room(*parked);
     else forget_other_computers_room();
     save_settings();

@@ -262,7 +262,7 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     file_.parked_room.reset();
     if (record->room) choose_show_room({*record->room, record->room_base, record->room_machine});
     // The settings are written once below, with the show's path.
-    if (!record->cast.empty()) settings().vdo_ninja_guests = settings::guests_from_cast(record->cast);
+    if (!record->cast.empty()) context_.take_show_cast(settings::guests_from_cast(record->cast));
     show_name_ = record->name;
     record->content.reset();
     record->room_password.reset();
@@ -281,8 +281,7 @@ void app::ShowFileDesk::open_show(const fs::path& path, show_format::ShowFileRea
     }
     // A show opened by any road (File › Open Show…, the Pre-show window) answers the Start card.
     hooks_.answer_start_screen();
-    settings().remember_show(path.string());
-    save_settings();
+    context_.remember_show(path.string());
     keep_saved_show_text();
     file_.unsaved_checked_at.reset();
     write_back_cleaned_show(path);

@@ -107,8 +107,7 @@ korvane::Result<std::optional<std::string>> app::ShowFileDesk::put_back_recovery
     record->content.reset();
     record->room_password.reset();
     file_.record = *record;
-    settings().remember_show(path->string());
-    save_settings();
+    context_.remember_show(path->string());
     return std::optional<std::string>(record->name);
 }
 

@@ -248,15 +248,15 @@ korvane::Result<void> app::ShowFileDesk::write_show(const fs::path& path, show_f
     // The document is built as the show will be, under its new name and path, so its media
     // are stored relative to the new folder; a failed write puts both back.
     auto old_name = std::exchange(show_name_, record.name);
-    auto old_path = std::exchange(settings().last_show_path, path.string());
+    auto old_path = settings().last_show_path;
+    context_.set_last_show_path(path.string());
     auto document = project_file();
     if (auto saved = show_format::save(record, document, path); !saved) {
         show_name_ = std::move(old_name);
-        settings().last_show_path = std::move(old_path);
+        context_.set_last_show_path(std::move(old_path));
         return saved;
     }
-    settings().remember_show(path.string());
-    save_settings();
+    context_.remember_show(path.string());
     file_.record = std::move(record);
     keep_saved_show_text(std::move(document));
     file_.record_snapshot = show_format_json();

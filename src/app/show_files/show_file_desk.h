@@ -231,7 +231,6 @@ public:
     std::vector<std::string> shot_inputs_to_restore() const override;
 
 private:
-    settings::AppSettings& settings() { return context_.edit_settings(); }
     const settings::AppSettings& settings() const { return context_.settings(); }
     ShowModel& show() { return show_; }
     const ShowModel& show() const { return show_; }

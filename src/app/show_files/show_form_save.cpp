@@ -110,8 +110,7 @@ void app::ShowFileDesk::save_or_create_show(app::ShowForm form, bool unsaved_ans
                             *moved->copied_because,
                             app::display_path(moved->to, settings().mask_private_info, app::home_dir_text())));
         if (is_open) {
-            settings().remember_show(path.string());
-            save_settings();
+            context_.remember_show(path.string());
             show_name_ = name;
             record->content.reset();
             file_.record = std::move(*record);
