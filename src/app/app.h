@@ -208,6 +208,8 @@ public:
     void take_guest_room_password(const std::string& room, const std::optional<std::string>& password) override;
     void leave_guest_room() override;
     void remember_room_choice(const std::string& room, bool use_it_here) override;
+    void keep_window_geometry(const std::string& window_id, const settings::WindowGeometry& geometry) override;
+    void store_deck_pages(std::uint8_t keys, std::optional<streamdeck::DeckPages> pages) override;
     app::AppMode mode() const override { return mode_; }
     // The one cue undo step, asked for and carried out by the frame (cues/cue_undo_desk.h).
     app::CueUndoDesk& cue_undo_desk();

@@ -7,6 +7,7 @@
 #include "settings/guest_room_changes.h"
 #include "destinations/merge_shapes.h"
 #include "settings/stage_looks.h"
+#include "settings/window_geometry.h"
 #include "vdo_ninja/room_guest_list.h"
 #include "web_services/telemetry.h"
 
@@ -220,3 +221,12 @@ void App::leave_guest_room() {
 }
 
 void App::remember_room_choice(const std::string& room, bool use_it_here) { settings_.room_choices[room] = use_it_here; }
+
+void App::store_deck_pages(std::uint8_t keys, std::optional<streamdeck::DeckPages> pages) {
+    settings_.store_deck_pages(keys, std::move(pages));
+    save_settings();
+}
+
+void App::keep_window_geometry(const std::string& window_id, const settings::WindowGeometry& geometry) {
+    settings::geometry_entry(settings_.window_geometry, window_id) = geometry;
+}

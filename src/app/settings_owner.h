@@ -104,6 +104,12 @@ public:
     virtual void take_guest_room_password(const std::string& room, const std::optional<std::string>& password) = 0;
     virtual void leave_guest_room() = 0;
     virtual void remember_room_choice(const std::string& room, bool use_it_here) = 0;
+
+    // A window's place and size on the screen, with the next save.
+    virtual void keep_window_geometry(const std::string& window_id, const settings::WindowGeometry& geometry) = 0;
+
+    // The Stream Deck's pages for a key count (none: the standard ones), saved at once.
+    virtual void store_deck_pages(std::uint8_t keys, std::optional<streamdeck::DeckPages> pages) = 0;
 };
 
 }  // namespace app

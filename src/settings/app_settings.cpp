@@ -151,6 +151,11 @@ std::uint64_t AppSettings::recording_room_bytes() const {
     return recording_room_gb ? *recording_room_gb * 1'000'000'000ull : disk_space::recording_room;
 }
 
+void AppSettings::store_deck_pages(std::size_t key_count, std::optional<streamdeck::DeckPages> pages) {
+    if (pages) streamdeck_pages[std::to_string(key_count)] = std::move(*pages);
+    else streamdeck_pages.erase(std::to_string(key_count));
+}
+
 std::optional<streamdeck::DeckPages> AppSettings::stored_deck_pages(std::size_t key_count) const {
     auto entry = streamdeck_pages.find(std::to_string(key_count));
     if (entry == streamdeck_pages.end() || entry->second.empty()) return std::nullopt;

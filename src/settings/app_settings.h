@@ -183,6 +183,8 @@ struct AppSettings {
     // The pages stored for a deck of `key_count` keys, when every page has exactly that many
     // actions; none otherwise (the deck then gets its standard layout).
     std::optional<streamdeck::DeckPages> stored_deck_pages(std::size_t key_count) const;
+    // The pages kept for that key count; none goes back to the standard ones.
+    void store_deck_pages(std::size_t key_count, std::optional<streamdeck::DeckPages> pages);
     // The Live guests lineup to start with: `live_lineup` when it belongs to the current room.
     std::vector<std::string> initial_live_lineup() const;
     // Keeps the path of a rundown sheet under its key (show title, U+001F, rundown name):

@@ -28,7 +28,10 @@ struct DeckWindowRig {
             [&] {
                 auto edit = app::deck_window_start(state, settings);
                 app::deck_window(state, {}, edit, app::Clock::now());
-                if (app::store_deck_window_edit(settings, state, edit)) ++saves;
+                if (!app::deck_window_edited(edit)) return;
+                settings.store_deck_pages(edit.keys, app::deck_pages_kept(edit));
+                app::deck_window_stored(state, settings, edit);
+                ++saves;
             },
             drawn);
     }

@@ -80,7 +80,10 @@ int ui_deck_keys(const std::vector<std::string>& args) {
     auto body = [&] {
         auto edit = app::deck_window_start(state, settings);
         app::deck_window(state, facts, edit, std::chrono::steady_clock::now());
-        if (app::store_deck_window_edit(settings, state, edit)) settings_file.save(settings);
+        if (!app::deck_window_edited(edit)) return;
+        settings.store_deck_pages(edit.keys, app::deck_pages_kept(edit));
+        app::deck_window_stored(state, settings, edit);
+        settings_file.save(settings);
     };
     runner.frame(body, drawn);
     auto press = [&](const std::string& label) {

@@ -19,8 +19,9 @@ void DeckDesk::deck_window() {
         app::deck_window(deck_, deck_facts(), edit, context_.now());
     }
     ImGui::End();
-    if (store_deck_window_edit(context_.edit_settings(), deck_, edit)) {
-        context_.save_settings();
+    if (deck_window_edited(edit)) {
+        context_.store_deck_pages(edit.keys, deck_pages_kept(edit));
+        deck_window_stored(deck_, context_.settings(), edit);
         deck_.faces_at = context_.now() - std::chrono::seconds(1);
     }
     if (!open) {

@@ -183,17 +183,17 @@ void deck_window(DeckState& state, const DeckFacts& facts, DeckWindowEdit& edit,
     app::ui::label("A cue key shows the rundown a row at a time, and follows the show.");
 }
 
-bool store_deck_window_edit(settings::AppSettings& settings, DeckState& state, const DeckWindowEdit& edit) {
-    if (!edit.reset && !edit.changed) return false;
-    if (edit.reset) {
-        settings.streamdeck_pages.erase(std::to_string(edit.keys));
-        state.editor_key.reset();
-    } else {
-        settings.streamdeck_pages[std::to_string(edit.keys)] = edit.pages;
-    }
+bool deck_window_edited(const DeckWindowEdit& edit) { return edit.reset || edit.changed; }
+
+std::optional<streamdeck::DeckPages> deck_pages_kept(const DeckWindowEdit& edit) {
+    if (edit.reset) return std::nullopt;
+    return edit.pages;
+}
+
+void deck_window_stored(DeckState& state, const settings::AppSettings& settings, const DeckWindowEdit& edit) {
+    if (edit.reset) state.editor_key.reset();
     // The standard pages may have fewer pages or keys than the edited ones.
     clamp_window(state, deck_pages(settings, edit.keys));
-    return true;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "streamdeck/deck_action.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace app {
 
@@ -31,6 +32,11 @@ std::vector<streamdeck::DeckAction> new_deck_page(std::uint8_t n);
 std::string deck_grid_second_line(const std::string& line);
 
 // Stores the frame's edit (or removes the entry on reset); whether the settings changed.
-bool store_deck_window_edit(settings::AppSettings& settings, DeckState& state, const DeckWindowEdit& edit);
+// What the edit keeps for its key count, once the window changed or reset it: its pages, or none
+// for the standard ones.
+bool deck_window_edited(const DeckWindowEdit& edit);
+std::optional<streamdeck::DeckPages> deck_pages_kept(const DeckWindowEdit& edit);
+// The window after the settings took the edit in.
+void deck_window_stored(DeckState& state, const settings::AppSettings& settings, const DeckWindowEdit& edit);
 
 }  // namespace app

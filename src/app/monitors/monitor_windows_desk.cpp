@@ -164,6 +164,29 @@ void MonitorDesk::monitor_source_pick() {
         }
 }
 
+namespace {
+
+// A monitor window's place and size, worked on for one frame and handed back to the settings
+// when the window moved, was resized or closed.
+struct KeptGeometry {
+    KeptGeometry(DeskContext& context, std::string_view window_id) : context(context), window_id(window_id) {
+        const auto& stored = context.settings().window_geometry;
+        if (auto found = stored.find(this->window_id); found != stored.end()) value = kept = found->second;
+    }
+    ~KeptGeometry() { keep(); }
+    void keep() {
+        if (value == kept) return;
+        context.keep_window_geometry(window_id, value);
+        kept = value;
+    }
+    DeskContext& context;
+    std::string window_id;
+    settings::WindowGeometry value;
+    settings::WindowGeometry kept;
+};
+
+}  // namespace
+
 void MonitorDesk::draw_monitor_windows() {
     auto& w = monitor_windows();
     auto& desk = monitors();
@@ -181,11 +204,11 @@ void MonitorDesk::draw_monitor_windows() {
                       MonitorWindowKind::NdiMultiview, MonitorWindowKind::Teleprompter}) {
         const auto& spec = app::monitor_window_spec(kind);
         auto& slot = w.windows[static_cast<std::size_t>(kind)];
-        auto& geometry = settings::geometry_entry(context_.edit_settings().window_geometry, spec.key);
+        KeptGeometry geometry(context_, spec.key);
         bool& open = w.open_flag(kind);
         // A window unticked in the menu goes as one closed by its own button does, less the saving.
         if (!open) {
-            if (slot.native || slot.inside_main) app::monitor_window::close_framed(slot, geometry);
+            if (slot.native || slot.inside_main) app::monitor_window::close_framed(slot, geometry.value);
             continue;
         }
         bool* on_top = kind == MonitorWindowKind::Preview      ? &w.preview_window_on_top
@@ -210,14 +233,15 @@ void MonitorDesk::draw_monitor_windows() {
         };
         // The NDI Multiview and the Teleprompter never stay above other windows.
         const std::optional<bool> level = on_top ? std::optional<bool>(*on_top) : std::nullopt;
-        if (app::monitor_window::show_framed(slot, hooks_->window_host(), spec, geometry, level, w.inside_main_logged, content))
+        if (app::monitor_window::show_framed(slot, hooks_->window_host(), spec, geometry.value, level, w.inside_main_logged, content))
             continue;
         open = false;
-        app::monitor_window::close_framed(slot, geometry);
+        app::monitor_window::close_framed(slot, geometry.value);
         if (kind == MonitorWindowKind::Preview) preview.receiver.disconnect();
         if (kind == MonitorWindowKind::Live) live.receiver.disconnect();
         if (kind == MonitorWindowKind::NdiMultiview) app::monitor_window::disconnect_tiles(w.multiview_tiles, textures);
         if (kind == MonitorWindowKind::Teleprompter) app::monitor_window::stop_broadcasting(w);
+        geometry.keep();
         context_.save_settings();
     }
 }
