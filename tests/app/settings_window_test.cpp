@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 using namespace app_test;
@@ -110,6 +111,9 @@ TEST(SettingsWindow, PendingValuesReachTheSettingsOnlyThroughSave) {
     EXPECT_FALSE(rig.app->settings_window_desk().settings_open());
     EXPECT_EQ(rig.app->settings().ffmpeg_path, "/opt/ff/ffmpeg");
     EXPECT_EQ(rig.app->settings().hf_api_token, "hf_secret");
+    // The keyring is written off the frame, so the frame never waits for a locked one.
+    ASSERT_TRUE(rig.settings_file.settle_credentials(std::chrono::steady_clock::now() + std::chrono::seconds(20)))
+        << "the token's keyring write never ended";
     EXPECT_EQ(rig.keyring.items["hf_api_token"], "hf_secret");
     EXPECT_EQ(test_support::read_file(file).find("hf_secret"), std::string::npos) << "the token stays out of the file";
     EXPECT_EQ(rig.settings_file.load().ffmpeg_path, "/opt/ff/ffmpeg");
