@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -42,14 +43,15 @@ DevTools::~DevTools() {
     if (theirs_ >= 0) ::close(theirs_);
 }
 
-void DevTools::browser_started() {
+void DevTools::browser_started(std::chrono::milliseconds start_wait) {
     std::lock_guard lock(mutex_);
+    starting_until_ = Clock::now() + start_wait;
     if (theirs_ >= 0) ::close(theirs_);
     theirs_ = -1;
 }
 
 korvane::Result<json> DevTools::call(const std::string& method, const json& params, const std::string& session,
-                                     Clock::time_point until) {
+                                     Clock::time_point until, bool* unanswered) {
     const int id = next_id_++;
     json message = {{"id", id}, {"method", method}, {"params", params}};
     if (!session.empty()) message["sessionId"] = session;
@@ -78,7 +80,10 @@ korvane::Result<json> DevTools::call(const std::string& method, const json& para
             return korvane::fail("the page's browser sent more than it should");
         }
         pollfd ready{ours_, POLLIN, 0};
-        if (::poll(&ready, 1, milliseconds_left(until)) <= 0) return korvane::fail("the page's browser did not answer in time");
+        if (::poll(&ready, 1, milliseconds_left(until)) <= 0) {
+            if (unanswered) *unanswered = true;
+            return korvane::fail("the page's browser did not answer in time");
+        }
         char chunk[16384];
         auto n = ::recv(ours_, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
@@ -105,14 +110,18 @@ korvane::Result<void> DevTools::attach(Clock::time_point until) {
     return {};
 }
 
-korvane::Result<json> DevTools::page_command(const std::string& method, const json& params) {
+korvane::Result<json> DevTools::page_command(const std::string& method, const json& params, Unanswered unanswered) {
     std::lock_guard lock(mutex_);
     if (ours_ < 0) return korvane::fail("no way to reach the page's browser");
     const auto until = Clock::now() + answer_wait;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (session_.empty())
-            if (auto attached = attach(until); !attached) return korvane::fail(attached.error());
-        auto answer = call(method, params, session_, until);
+            if (auto attached = attach(std::max(until, starting_until_)); !attached)
+                return korvane::fail(attached.error());
+        bool late = false;
+        auto answer = call(method, params, session_, until, &late);
+        // Its answer, when it comes, is passed over by the next command's wait.
+        if (late && unanswered == Unanswered::still_going) return json::object();
         // The page's session can end (its target replaced): attached again, once.
         if (!answer && attempt == 0 && lost_session(answer.error())) {
             session_.clear();
@@ -139,7 +148,8 @@ korvane::Result<bool> page_says_true(DevTools& devtools, const std::string& scri
 }
 
 korvane::Result<void> navigate_page(DevTools& devtools, const std::string& address) {
-    auto went = devtools.page_command("Page.navigate", {{"url", address}});
+    // Answered only once the page's server answers, which may take long: the browser has the address.
+    auto went = devtools.page_command("Page.navigate", {{"url", address}}, DevTools::Unanswered::still_going);
     if (!went) return korvane::fail(went.error());
     return {};
 }

@@ -3,7 +3,8 @@
 // with (--remote-debugging-pipe: it reads commands on its descriptor 3 and answers on 4, each
 // message JSON ended by a NUL). No port is opened, so nobody else on the computer can reach it.
 // One session on the browser's page stays attached, so what it sets (the page's default
-// background) holds across the page's navigations. Blocking, a few seconds at most; thread-safe.
+// background) holds across the page's navigations. Blocking, a few seconds at most (a browser just
+// started: as long as its start may take); thread-safe.
 #include "base/result.h"
 
 #include <nlohmann/json.hpp>
@@ -27,14 +28,25 @@ public:
     bool ready() const { return ours_ >= 0 && theirs_ >= 0; }
     // The browser's end, to hand to it as both its descriptors 3 and 4; closed here once it has it.
     int browser_end() const { return theirs_; }
-    void browser_started();
+    // The browser was started: until `start_wait` has passed, its page may still be starting,
+    // and the first attach waits for it that long (a loaded machine starts its renderer late).
+    void browser_started(std::chrono::milliseconds start_wait = {});
 
-    // One command to the browser's page (the browser's first page, attached once); its result.
-    korvane::Result<nlohmann::json> page_command(const std::string& method, const nlohmann::json& params);
+    // What a command the browser took but has not answered in time means.
+    enum class Unanswered {
+        fails,
+        still_going,  // it goes on: a navigation is answered only once the page's server answers
+    };
+    // One command to the browser's page (the browser's first page, attached once); its result
+    // (empty when it is still going).
+    korvane::Result<nlohmann::json> page_command(const std::string& method, const nlohmann::json& params,
+                                                 Unanswered unanswered = Unanswered::fails);
 
 private:
+    // `unanswered` is set when the command went whole and its answer did not come in time.
     korvane::Result<nlohmann::json> call(const std::string& method, const nlohmann::json& params,
-                                         const std::string& session, std::chrono::steady_clock::time_point until);
+                                         const std::string& session, std::chrono::steady_clock::time_point until,
+                                         bool* unanswered = nullptr);
     korvane::Result<void> attach(std::chrono::steady_clock::time_point until);
 
     std::mutex mutex_;
@@ -42,6 +54,7 @@ private:
     int theirs_ = -1;
     int next_id_ = 1;
     std::string session_;
+    std::chrono::steady_clock::time_point starting_until_{};  // the page may still be starting till then
     std::string received_;  // what came in after the last whole message
 };
 

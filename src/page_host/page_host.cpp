@@ -308,7 +308,7 @@ PageHost::BrowserStart PageHost::start_browser(Page& page, process::SpawnOptions
                                                const std::string& window_class) const {
     options.fds_at = {{3, page.devtools->browser_end()}, {4, page.devtools->browser_end()}};
     auto pid = process::spawn(options);
-    page.devtools->browser_started();
+    page.devtools->browser_started(window_wait_);
     if (!pid) return {.why = "can't start the browser (" + std::string(browser_program) + "): " + pid.error()};
     page.pid = *pid;
     const auto until = std::chrono::steady_clock::now() + window_wait_;

@@ -56,12 +56,14 @@ using test_support::eventually;
 using test_support::ObsInstance;
 using test_support::ObsTestClient;
 
-// A page on 127.0.0.1 that paints itself one colour.
+// A page on 127.0.0.1 that paints itself one colour; its server answers `answer_after` after it is asked.
 class ColourPage {
 public:
-    explicit ColourPage(const std::string& colour, const std::string& script = {}) {
-        server_.Get("/page.html", [this, colour, script](const httplib::Request&, httplib::Response& res) {
+    explicit ColourPage(const std::string& colour, const std::string& script = {},
+                        std::chrono::milliseconds answer_after = {}) {
+        server_.Get("/page.html", [this, colour, script, answer_after](const httplib::Request&, httplib::Response& res) {
             ++asked_;
+            std::this_thread::sleep_for(answer_after);
             res.set_content("<!doctype html><html><head><title>colour</title><style>html,body{margin:0;height:100%;"
                             "background:" + colour + ";}</style></head><body><script>" + script +
                                 "</script></body></html>",
@@ -1066,6 +1068,19 @@ TEST(PageHostBrowser, APagesBrowserOpensNoDevToolsPortAndKeepsItsAddressOffComma
         EXPECT_TRUE(listening.ports.empty()) << "the browser listens on " << listening.ports.front();
         EXPECT_EQ(processes_naming(secret), 0) << "the key is on a command line";
     }
+}
+
+// A page whose server takes longer to answer than the browser is given for its answers still
+// opens, and shows once its server answers: the browser answers a navigation only then.
+TEST(PageHostBrowser, APageWhoseServerAnswersLateOpensAndShowsOnceItAnswers) {
+    page_obs();
+    ColourPage page("#ff00ff", {}, 10s);
+    test_support::TempDir folder;
+    page_host::PageHost host(folder.path() / "pages", std::chrono::seconds(20), "korvane-no-such-user");
+    auto opened = host.open({"slow", "Slow", page.address(), 640, 360});
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_TRUE(host.run_until_true("slow", "document.title==='colour'", 30s));
+    EXPECT_EQ(page.asked(), 1);
 }
 
 // Run as root, a page runs as the pages' own user with Chromium's sandbox on, so a page that is
