@@ -180,7 +180,7 @@ public:
     void set_last_destinations(std::vector<korvane::Uuid> chosen) override;
     void set_stream_keys_in_keychain(bool in_keychain) override;
     void set_stream_key_in_obs(bool in_obs) override;
-    void set_director_browser(const std::string& path) override;
+    void set_director_browser(const std::optional<std::string>& path) override;
     void keep_destination(show::Destination destination) override;
     std::vector<destinations::KeyRename> merge_destination_shapes() override;
     void drop_destination(const korvane::Uuid& id) override;
@@ -208,6 +208,9 @@ public:
     void take_guest_room_password(const std::string& room, const std::optional<std::string>& password) override;
     void leave_guest_room() override;
     void remember_room_choice(const std::string& room, bool use_it_here) override;
+    void save_pending_settings(const settings::PendingSettings& pending) override;
+    void set_settings_switch(app::SettingsSwitch which, bool on) override;
+    void set_midi_control(bool enabled, const std::optional<std::string>& device) override;
     void keep_window_geometry(const std::string& window_id, const settings::WindowGeometry& geometry) override;
     void store_deck_pages(std::uint8_t keys, std::optional<streamdeck::DeckPages> pages) override;
     app::AppMode mode() const override { return mode_; }

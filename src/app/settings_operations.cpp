@@ -102,7 +102,7 @@ void App::set_stream_key_in_obs(bool in_obs) {
     save_settings();
 }
 
-void App::set_director_browser(const std::string& path) {
+void App::set_director_browser(const std::optional<std::string>& path) {
     settings_.director_browser = path;
     save_settings();
 }
@@ -229,4 +229,25 @@ void App::store_deck_pages(std::uint8_t keys, std::optional<streamdeck::DeckPage
 
 void App::keep_window_geometry(const std::string& window_id, const settings::WindowGeometry& geometry) {
     settings::geometry_entry(settings_.window_geometry, window_id) = geometry;
+}
+
+void App::save_pending_settings(const settings::PendingSettings& pending) {
+    pending.commit(settings_);
+    save_settings();
+}
+
+void App::set_settings_switch(app::SettingsSwitch which, bool on) {
+    switch (which) {
+        case app::SettingsSwitch::ShowHelp: settings_.show_tooltips = on; break;
+        case app::SettingsSwitch::HidePrivateInfo: settings_.mask_private_info = on; break;
+        case app::SettingsSwitch::CountInstall: settings_.send_install_ping = on; break;
+        case app::SettingsSwitch::CheckUpdatesAtLaunch: settings_.check_updates_at_launch = on; break;
+    }
+    save_settings();
+}
+
+void App::set_midi_control(bool enabled, const std::optional<std::string>& device) {
+    settings_.midi_enabled = enabled;
+    settings_.midi_device_name = device;
+    save_settings();
 }

@@ -6,6 +6,7 @@
 #include "settings/app_settings.h"
 #include "settings/folder_setting.h"
 #include "settings/guest_room_changes.h"
+#include "settings/pending_settings.h"
 #include "vdo_ninja/guest_api.h"
 #include "web_services/telemetry.h"
 
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace app {
+
+// The Settings window's switches that take effect at once.
+enum class SettingsSwitch { ShowHelp, HidePrivateInfo, CountInstall, CheckUpdatesAtLaunch };
 
 class SettingsOwner {
 public:
@@ -54,7 +58,7 @@ public:
     virtual void set_last_destinations(std::vector<korvane::Uuid> chosen) = 0;
     virtual void set_stream_keys_in_keychain(bool in_keychain) = 0;
     virtual void set_stream_key_in_obs(bool in_obs) = 0;
-    virtual void set_director_browser(const std::string& path) = 0;
+    virtual void set_director_browser(const std::optional<std::string>& path) = 0;  // none: automatic
     virtual void keep_destination(show::Destination destination) = 0;
     virtual std::vector<destinations::KeyRename> merge_destination_shapes() = 0;
     virtual void drop_destination(const korvane::Uuid& id) = 0;
@@ -104,6 +108,12 @@ public:
     virtual void take_guest_room_password(const std::string& room, const std::optional<std::string>& password) = 0;
     virtual void leave_guest_room() = 0;
     virtual void remember_room_choice(const std::string& room, bool use_it_here) = 0;
+
+    // The Settings window's: the values it held back until "Save", its switches and the MIDI
+    // control (on or off, and its device: none to detect it), each saved at once.
+    virtual void save_pending_settings(const settings::PendingSettings& pending) = 0;
+    virtual void set_settings_switch(SettingsSwitch which, bool on) = 0;
+    virtual void set_midi_control(bool enabled, const std::optional<std::string>& device) = 0;
 
     // A window's place and size on the screen, with the next save.
     virtual void keep_window_geometry(const std::string& window_id, const settings::WindowGeometry& geometry) = 0;

@@ -1,6 +1,6 @@
 // The Settings window's pending values: copied from the stored settings, stored by Save trimmed
 // (absent when blank, program locations made absolute), put back by Cancel.
-#include "app/settings_window/pending_settings.h"
+#include "settings/pending_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ TEST(PendingSettings, SaveTrimsEachTextAndLeavesBlankOnesAbsent) {
     settings::AppSettings stored;
     stored.media_folder = "/srv/media";
     stored.hf_api_token = "old";
-    auto pending = app::PendingSettings::of(stored);
+    auto pending = settings::PendingSettings::of(stored);
     EXPECT_EQ(pending.media_folder, "/srv/media");
     EXPECT_EQ(pending.obs_path, "") << "an absent setting is the empty text";
 
@@ -31,5 +31,5 @@ TEST(PendingSettings, SaveTrimsEachTextAndLeavesBlankOnesAbsent) {
 
     settings::AppSettings other;
     pending.reset(other);
-    EXPECT_EQ(pending, app::PendingSettings{});
+    EXPECT_EQ(pending, settings::PendingSettings{});
 }

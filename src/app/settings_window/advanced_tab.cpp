@@ -115,7 +115,7 @@ void app::SettingsWindowDesk::director_browser_row() {
         browsers.push_back({name, text_lines::lossy_utf8(path.string())});
     std::string shown;
     std::error_code ec;
-    auto& settings = ctx_.edit_settings();
+    const auto& settings = ctx_.settings();
     const auto& stored = settings.director_browser;
     if (stored && std::filesystem::is_regular_file(*stored, ec)) shown = vdo_ninja::browser_display_name(*stored);
     else if (!browsers.empty()) shown = fmt::format("Automatic ({})", browsers.front().label);
@@ -126,7 +126,6 @@ void app::SettingsWindowDesk::director_browser_row() {
         auto choice = settings.director_browser;
         app::ui::answer_director_browser(browsers, *clicked, choice);
         if (choice == settings.director_browser) return;
-        settings.director_browser = choice;
-        ctx_.save_settings();
+        ctx_.set_director_browser(choice);
     }
 }

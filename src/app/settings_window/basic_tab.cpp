@@ -61,7 +61,7 @@ void app::SettingsWindowDesk::video_tools_status() {
 }
 
 void app::SettingsWindowDesk::settings_basic_tab() {
-    auto& settings = ctx_.edit_settings();
+    const auto& settings = ctx_.settings();
     auto& state = settings_window_;
     app::ui::text("Video tools (ffmpeg):", std::nullopt, fonts::TextStyle::Heading);
     video_tools_status();
@@ -70,16 +70,19 @@ void app::SettingsWindowDesk::settings_basic_tab() {
     section_break();
 
     // The switches save at once; Cancel doesn't undo them.
-    if (app::ui::checkbox("Show help", settings.show_tooltips, t::show_help_hover)) ctx_.save_settings();
-    if (app::ui::checkbox("Hide my email and paths on screen", settings.mask_private_info, t::hide_paths_hover)) {
+    auto switch_box = [&](const char* label, app::SettingsSwitch which, bool on, const char* hover) {
+        if (!app::ui::checkbox(label, on, hover)) return false;
+        ctx_.set_settings_switch(which, on);
+        return true;
+    };
+    switch_box("Show help", app::SettingsSwitch::ShowHelp, settings.show_tooltips, t::show_help_hover);
+    if (switch_box("Hide my email and paths on screen", app::SettingsSwitch::HidePrivateInfo, settings.mask_private_info,
+                   t::hide_paths_hover))
         hooks_.shorten_paths();
-        ctx_.save_settings();
-    }
-    if (app::ui::checkbox("Count this install (no name or email)", settings.send_install_ping, t::count_install_hover))
-        ctx_.save_settings();
-    if (app::ui::checkbox("Check for updates when Korvane starts", settings.check_updates_at_launch,
-                          t::check_updates_hover))
-        ctx_.save_settings();
+    switch_box("Count this install (no name or email)", app::SettingsSwitch::CountInstall, settings.send_install_ping,
+               t::count_install_hover);
+    switch_box("Check for updates when Korvane starts", app::SettingsSwitch::CheckUpdatesAtLaunch,
+               settings.check_updates_at_launch, t::check_updates_hover);
     section_break();
 
     app::ui::text("Media Library folder:", std::nullopt, fonts::TextStyle::Heading);

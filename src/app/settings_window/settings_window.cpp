@@ -58,7 +58,7 @@ void app::SettingsWindowDesk::settings_window_frame() {
 }
 
 void app::SettingsWindowDesk::draw_settings_window() {
-    auto& settings = ctx_.edit_settings();
+    const auto& settings = ctx_.settings();
     auto& state = settings_window_;
     if (!settings_open_) {
         state.drawn = false;
@@ -96,8 +96,7 @@ void app::SettingsWindowDesk::draw_settings_window() {
         ImGui::Dummy(ImVec2(0, 10));
         if (app::ui::button("Save")) {
             const auto mark_before = settings.mark_picture;
-            state.pending.commit(settings);
-            ctx_.save_settings();
+            ctx_.save_pending_settings(state.pending);
             hooks_.reset_path_edits();
             hooks_.rescan_media_library();
             ctx_.say("Settings saved.");
@@ -118,26 +117,23 @@ void app::SettingsWindowDesk::draw_settings_window() {
 }
 
 void app::SettingsWindowDesk::cancel_settings() {
-    auto& settings = ctx_.edit_settings();
+    const auto& settings = ctx_.settings();
     auto& state = settings_window_;
     state.pending.reset(settings);
     if (settings.midi_enabled == state.midi_enabled_at_open && settings.midi_device_name == state.midi_device_at_open)
         return;
-    settings.midi_enabled = state.midi_enabled_at_open;
-    settings.midi_device_name = state.midi_device_at_open;
-    ctx_.save_settings();
+    ctx_.set_midi_control(state.midi_enabled_at_open, state.midi_device_at_open);
     hooks_.follow_midi_settings(settings.midi_enabled, settings.midi_device_name);
 }
 
 void app::SettingsWindowDesk::midi_settings_tab_body() {
     const auto& link = hooks_.midi();
-    auto& settings = ctx_.edit_settings();
+    const auto& settings = ctx_.settings();
     app::ui::text("MIDI control (Korg nanoKONTROL2):");
     ImGui::Dummy(ImVec2(0, 4));
     bool enabled = settings.midi_enabled;
     if (app::ui::checkbox("Enable MIDI control", enabled)) {
-        settings.midi_enabled = enabled;
-        ctx_.save_settings();
+        ctx_.set_midi_control(enabled, settings.midi_device_name);
         // The controller starts with the stored port, or stops and forgets its port.
         hooks_.follow_midi_settings(enabled, settings.midi_device_name);
     }
@@ -146,8 +142,7 @@ void app::SettingsWindowDesk::midi_settings_tab_body() {
     ImGui::SameLine();
     const auto entries = app::midi_port_entries(link.input_ports, settings.midi_device_name);
     if (auto chosen = midi_device_picker(entries, settings.midi_device_name.value_or(app::midi_auto_detect))) {
-        settings.midi_device_name = chosen->port;
-        ctx_.save_settings();
+        ctx_.set_midi_control(settings.midi_enabled, chosen->port);
         // While MIDI is on the controller restarts on the new choice.
         hooks_.follow_midi_settings(settings.midi_enabled, settings.midi_device_name);
     }

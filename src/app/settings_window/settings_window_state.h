@@ -1,7 +1,7 @@
 #pragma once
 // What the Settings window keeps between frames: the pending values and the ffmpeg download
 // started from its Basic tab.
-#include "app/settings_window/pending_settings.h"
+#include "settings/pending_settings.h"
 #include "base/channel.h"
 #include "private_obs/debian_package.h"
 
@@ -14,7 +14,7 @@
 namespace app {
 
 struct SettingsWindowState {
-    PendingSettings pending;
+    settings::PendingSettings pending;
     bool drawn = false;  // the window was drawn last frame: an opening copies the stored values
     // MIDI's switch and port as the window opened: they take effect at once, and Cancel or the
     // close button puts them back.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace app {
+namespace settings {
 
 struct PendingSettings {
     std::string obs_path;
@@ -19,12 +19,12 @@ struct PendingSettings {
     bool operator==(const PendingSettings&) const = default;
 
     // A copy of the stored values (an absent one as the empty text).
-    static PendingSettings of(const settings::AppSettings& stored);
+    static PendingSettings of(const AppSettings& stored);
     // Stores the values: each text trimmed, and absent when nothing is left of it; the two
     // program locations made absolute.
-    void commit(settings::AppSettings& stored) const;
+    void commit(AppSettings& stored) const;
     // Back to the stored values ("Cancel").
-    void reset(const settings::AppSettings& stored) { *this = of(stored); }
+    void reset(const AppSettings& stored) { *this = of(stored); }
 };
 
-}  // namespace app
+}  // namespace settings

@@ -1,10 +1,10 @@
-#include "app/settings_window/pending_settings.h"
+#include "settings/pending_settings.h"
 
 #include "base/unicode_text.h"
 
 #include <filesystem>
 
-namespace app {
+namespace settings {
 
 namespace {
 
@@ -27,14 +27,14 @@ std::optional<std::string> program_location(const std::string& text) {
 
 }  // namespace
 
-PendingSettings PendingSettings::of(const settings::AppSettings& stored) {
+PendingSettings PendingSettings::of(const AppSettings& stored) {
     return {stored.obs_path.value_or(""),          stored.ffmpeg_path.value_or(""),
             stored.media_folder.value_or(""),      stored.use_media_library_for_recordings,
             stored.hf_api_token.value_or(""),      stored.ai_model_override.value_or(""),
             stored.image_service_credential.value_or(""), stored.mark_picture.value_or("")};
 }
 
-void PendingSettings::commit(settings::AppSettings& stored) const {
+void PendingSettings::commit(AppSettings& stored) const {
     stored.obs_path = program_location(obs_path);
     stored.ffmpeg_path = program_location(ffmpeg_path);
     stored.media_folder = trimmed_or_absent(media_folder);
@@ -46,4 +46,4 @@ void PendingSettings::commit(settings::AppSettings& stored) const {
     stored.use_media_library_for_recordings = use_media_library_for_recordings;
 }
 
-}  // namespace app
+}  // namespace settings
