@@ -129,6 +129,9 @@ public:
     const app::StatusLine& status() const { return status_; }
     const app::StatusLine& status_line() const override { return status_; }
     const settings::AppSettings& settings() const override { return settings_; }
+    // The settings as a test or the developer tool arranges them around the frame; no desk
+    // reaches this (their context has only the operations below).
+    settings::AppSettings& edit_settings() { return settings_; }
     app::ShowModel& show() { return *show_; }
     const app::ShowModel& show() const override { return *show_; }
     app::ObsControl& obs_control() override { return *services_.obs; }
@@ -156,7 +159,6 @@ public:
     // Saves the settings at once, as every change to them does.
     void save_settings() override;
     // The settings for a panel's immediate change, followed by save_settings().
-    settings::AppSettings& edit_settings() override { return settings_; }
     // The desks' changes to the settings (settings_operations.cpp).
     void open_guest_room(const settings::GuestRoomOpening& opening) override;
     void set_guest_room_base(const std::string& show_name) override;
@@ -211,6 +213,12 @@ public:
     void save_pending_settings(const settings::PendingSettings& pending) override;
     void set_settings_switch(app::SettingsSwitch which, bool on) override;
     void set_midi_control(bool enabled, const std::optional<std::string>& device) override;
+    void set_meter_decay(settings::MeterDecay decay) override;
+    void set_separate_files(bool separate) override;
+    void set_portrait_kbps(std::uint32_t kbps) override;
+    void note_local_network_asked() override;
+    void set_archive_folder(const std::string& folder) override;
+    void set_media_folder(const std::string& folder) override;
     void keep_window_geometry(const std::string& window_id, const settings::WindowGeometry& geometry) override;
     void store_deck_pages(std::uint8_t keys, std::optional<streamdeck::DeckPages> pages) override;
     app::AppMode mode() const override { return mode_; }

@@ -28,9 +28,6 @@ public:
     // The status line as it stands, to read.
     virtual const StatusLine& status_line() const = 0;
 
-    // The settings, read here and changed through the owner's operations (settings_owner.h).
-    virtual settings::AppSettings& edit_settings() = 0;
-
     // The clock the frame reads (a test may step it).
     virtual Clock::time_point now() const = 0;
 

@@ -251,3 +251,33 @@ void App::set_midi_control(bool enabled, const std::optional<std::string>& devic
     settings_.midi_device_name = device;
     save_settings();
 }
+
+void App::set_meter_decay(settings::MeterDecay decay) {
+    settings_.meter_decay_rate = decay;
+    save_settings();
+}
+
+void App::set_separate_files(bool separate) {
+    settings_.separate_files = separate;
+    save_settings();
+}
+
+void App::set_portrait_kbps(std::uint32_t kbps) {
+    settings_.portrait_kbps = kbps;
+    save_settings();
+}
+
+void App::note_local_network_asked() {
+    settings_.local_network_asked = true;
+    save_settings();
+}
+
+void App::set_archive_folder(const std::string& folder) {
+    settings_.bulk_media_folder = folder;
+    save_settings();
+}
+
+void App::set_media_folder(const std::string& folder) {
+    settings_.media_folder = folder;
+    save_settings();
+}

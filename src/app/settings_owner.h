@@ -115,6 +115,16 @@ public:
     virtual void set_settings_switch(SettingsSwitch which, bool on) = 0;
     virtual void set_midi_control(bool enabled, const std::optional<std::string>& device) = 0;
 
+    // The pre-show checks' and the first run's, each saved at once: the meters' fall, one file per
+    // camera, the portrait stream's bitrate, the local network asked about, and the folders
+    // made at the first run for the shows' archive and the media.
+    virtual void set_meter_decay(settings::MeterDecay decay) = 0;
+    virtual void set_separate_files(bool separate) = 0;
+    virtual void set_portrait_kbps(std::uint32_t kbps) = 0;
+    virtual void note_local_network_asked() = 0;
+    virtual void set_archive_folder(const std::string& folder) = 0;
+    virtual void set_media_folder(const std::string& folder) = 0;
+
     // A window's place and size on the screen, with the next save.
     virtual void keep_window_geometry(const std::string& window_id, const settings::WindowGeometry& geometry) = 0;
 

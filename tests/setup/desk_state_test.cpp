@@ -65,6 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
                     HookLine{"virtual std::map<std::string, std::pair<float, float>>& frame_anchors() = 0;"},
                     HookLine{"virtual std::shared_ptr<FileLoudness>& file_loudness() = 0;"}));
 
+// The context every desk is given holds to the same rule: the settings are read through it and
+// changed through its operations.
+TEST(DeskState, CountsTheSettingsHandedOutByTheDesksContext) {
+    TempDir tree;
+    write_file(tree / "src/app/desk_context.h",
+               "#pragma once\nnamespace app {\nclass DeskContext : public SettingsOwner {\npublic:\n"
+               "    virtual const settings::AppSettings& settings() const = 0;\n"
+               "    virtual settings::AppSettings& edit_settings() = 0;\n};\n}\n");
+    auto run = run_program({desk_state.string(), tree.path().string()});
+    EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("src/app/desk_context.h:6: hooks hand out the App's state in DeskContext"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1 hooks handing out state"), std::string::npos) << run.out;
+}
+
 class DeskStateClean : public DeskStateProbe {};
 
 TEST_P(DeskStateClean, PassesAConstViewOrAService) {

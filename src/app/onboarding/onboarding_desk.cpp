@@ -24,8 +24,7 @@ void OnboardingDesk::make_first_run_folders() {
     const auto& settings = context_.settings();
     if (!settings.bulk_media_folder || settings.bulk_media_folder->empty()) {
         if (auto made = default_bulk_folder()) {
-            context_.edit_settings().bulk_media_folder = made->string();
-            context_.save_settings();
+            context_.set_archive_folder(made->string());
         } else {
             diagnostics::log(fmt::format("couldn't create the default archive folder — {}; shows will use the "
                                          "Documents fallback until this succeeds", made.error()));
@@ -33,8 +32,7 @@ void OnboardingDesk::make_first_run_folders() {
     }
     if (!settings.media_folder || settings.media_folder->empty()) {
         if (auto made = default_media_folder()) {
-            context_.edit_settings().media_folder = made->string();
-            context_.save_settings();
+            context_.set_media_folder(made->string());
         } else {
             diagnostics::log(fmt::format("first run: couldn't create the default media folder — {}", made.error()));
         }

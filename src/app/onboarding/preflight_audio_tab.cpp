@@ -47,7 +47,7 @@ void app::OnboardingDesk::preflight_audio_tab() {
     ImGui::EndGroup();
     ImGui::SameLine(0, 16);
     ImGui::BeginGroup();
-    if (meter_decay_setting(context_.edit_settings().meter_decay_rate)) context_.save_settings();
+    if (auto decay = context_.settings().meter_decay_rate; meter_decay_setting(decay)) context_.set_meter_decay(decay);
     ImGui::EndGroup();
     ImGui::Dummy(ImVec2(0, 4));
     app::ui::separator(6);

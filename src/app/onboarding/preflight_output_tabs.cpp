@@ -133,8 +133,7 @@ void app::OnboardingDesk::stream_health_section(bool& upload_test_requested) {
         context_.say(fmt::format("Landscape stream bitrate set to {} kbps.", *answer.landscape_kbps));
     }
     if (answer.portrait_kbps) {
-        context_.edit_settings().portrait_kbps = *answer.portrait_kbps;
-        context_.save_settings();
+        context_.set_portrait_kbps(*answer.portrait_kbps);
         context_.say(fmt::format("Portrait stream bitrate set to {} kbps.", *answer.portrait_kbps));
     }
 }

@@ -100,8 +100,7 @@ void app::OnboardingDesk::preflight_recording_tab(const std::vector<app::StatusC
     bool separate = context_.settings().separate_files;
     if (app::ui::checkbox("Separate file for each camera", separate, recording ? "Not while recording." : separate_files_hover) &&
         !recording) {
-        context_.edit_settings().separate_files = separate;
-        context_.save_settings();
+        context_.set_separate_files(separate);
     }
     ImGui::EndDisabled();
 

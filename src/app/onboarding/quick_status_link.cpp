@@ -238,8 +238,7 @@ void app::OnboardingDesk::permission_button(app::PermissionButton button, app::A
         break;
     case B::OpenSettings: context_.say(std::string(app::open_settings_help(kind))); break;
     case B::AskNetwork:
-        context_.edit_settings().local_network_asked = true;
-        context_.save_settings();
+        context_.note_local_network_asked();
         start_network_check();
         break;
     case B::CheckNetwork: start_network_check(); break;
