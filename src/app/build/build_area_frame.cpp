@@ -2,7 +2,7 @@
 // windows, the cue properties card under the rows and the cue Build panel in the side panel.
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/ui/picture_editors.h"
 #include "settings/app_settings.h"

@@ -39,7 +39,7 @@ class FeedsPort;
 class GuestDesk;
 class LibraryDesk;
 class MainWindowsDesk;
-class ObsConnectionDesk;
+class ObsConnectionPort;
 class OnboardingDesk;
 class PtzDesk;
 class ShowFilePort;
@@ -165,7 +165,7 @@ struct BuildNeighbours {
     OnboardingDesk& onboarding;
     ShowFilePort& show_files;
     MainWindowsDesk& main_windows;
-    ObsConnectionDesk& obs_connection;
+    ObsConnectionPort& obs_connection;
     FeedsPort& feeds;
     PtzDesk& ptz;
 };
@@ -550,7 +550,7 @@ private:
     OnboardingDesk& onboarding_desk() const;
     ShowFilePort& show_file_desk() const;
     MainWindowsDesk& main_windows_desk() const;
-    ObsConnectionDesk& obs_connection_desk() const;
+    ObsConnectionPort& obs_connection_desk() const;
     FeedsPort& feeds_desk() const;
     PtzDesk& ptz_desk() const;
     AudioDesk& sound_desk() const { return *audio_; }

@@ -2,7 +2,7 @@
 // made sense while editing; entering it opens the operator's cue for editing unless that would
 // disturb what is on air.
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/desk_hooks/obs_facts.h"
 #include "app/ui/picture_editors.h"
 #include "app/controllers.h"

@@ -3,7 +3,7 @@
 // requests go to the frame's side panel requests; the open-file dialog is Build's own.
 #include "app/build/build_desk.h"
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/titles/title_desk.h"

@@ -3,7 +3,7 @@
 // the Source tab's rows of the selected shot raise them.
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/ui/picture_editors.h"
 #include "app/titles/title_desk.h"
 #include "app/library/library_desk.h"

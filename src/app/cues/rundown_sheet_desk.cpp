@@ -6,7 +6,7 @@
 
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/desk_hooks/staging_obs_port.h"
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
@@ -77,7 +77,7 @@ std::string today_local() {
 }  // namespace
 
 app::RundownSheetDesk::RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
-                                        ShowFilePort& show_files, ObsConnectionDesk& obs_connection,
+                                        ShowFilePort& show_files, ObsConnectionPort& obs_connection,
                                         GoingLiveDesk& going_live, PictureDesk& pictures, MonitorDesk& monitors,
                                         std::unique_ptr<RundownSheetHooks> hooks)
     : context_(context), staging_(staging), cues_(cues), obs_(obs), show_files_(show_files),

@@ -27,7 +27,7 @@ class CueDesk;
 class DeskContext;
 class GoingLiveDesk;
 class MonitorDesk;
-class ObsConnectionDesk;
+class ObsConnectionPort;
 class PictureDesk;
 class ShowFilePort;
 class StagingPort;
@@ -46,7 +46,7 @@ public:
 class RundownSheetDesk {
 public:
     RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
-                     ShowFilePort& show_files, ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live,
+                     ShowFilePort& show_files, ObsConnectionPort& obs_connection, GoingLiveDesk& going_live,
                      PictureDesk& pictures, MonitorDesk& monitors, std::unique_ptr<RundownSheetHooks> hooks);
     ~RundownSheetDesk();
 
@@ -84,7 +84,7 @@ private:
     CueDesk& cues_;
     StagingObsPort& obs_;
     ShowFilePort& show_files_;
-    ObsConnectionDesk& obs_connection_;
+    ObsConnectionPort& obs_connection_;
     GoingLiveDesk& going_live_;
     PictureDesk& pictures_;
     MonitorDesk& monitors_;

@@ -3,7 +3,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/desk_hooks/settings_window_port.h"
 #include "app/desk_hooks/show_file_port.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/desk_hooks/bulk_media_port.h"
@@ -57,7 +57,7 @@ void app::MainWindowsDesk::clear_residual_shots() {
 }
 
 void app::MainWindowsDesk::reconcile_leftover_shots() {
-    const auto& residual = obs_connection_.connection_run().residual_shots;
+    const auto& residual = obs_connection_.live_leftovers();
     if (residual.empty()) return;
     const auto known = show_.inputs_in_obs();
     std::vector<std::string> left;

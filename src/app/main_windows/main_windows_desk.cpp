@@ -7,7 +7,7 @@
 namespace app {
 
 MainWindowsDesk::MainWindowsDesk(DeskContext& context, ShowModel& show, MainWindowsHooks& hooks, SettingsWindowPort& settings_window,
-                                 ObsConnectionDesk& obs_connection, ShowFilePort& show_files, ToolsPort& tools,
+                                 ObsConnectionPort& obs_connection, ShowFilePort& show_files, ToolsPort& tools,
                                  ShowStructurePort& show_structure, BulkMediaPort& bulk_media,
                                  ShowContentPort& show_content)
     : ctx_(context), show_(show), hooks_(hooks), settings_window_(settings_window), obs_connection_(obs_connection),

@@ -33,7 +33,7 @@ namespace app {
 class BulkMediaPort;
 class DeskContext;
 class ShowModel;
-class ObsConnectionDesk;
+class ObsConnectionPort;
 class SettingsWindowPort;
 class ShowContentPort;
 class ShowFilePort;
@@ -126,7 +126,7 @@ public:
 class MainWindowsDesk {
 public:
     MainWindowsDesk(DeskContext& context, ShowModel& show, MainWindowsHooks& hooks, SettingsWindowPort& settings_window,
-                    ObsConnectionDesk& obs_connection, ShowFilePort& show_files, ToolsPort& tools,
+                    ObsConnectionPort& obs_connection, ShowFilePort& show_files, ToolsPort& tools,
                     ShowStructurePort& show_structure, BulkMediaPort& bulk_media, ShowContentPort& show_content);
     ~MainWindowsDesk();
 
@@ -265,7 +265,7 @@ private:
     ShowModel& show_;
     MainWindowsHooks& hooks_;
     SettingsWindowPort& settings_window_;
-    ObsConnectionDesk& obs_connection_;
+    ObsConnectionPort& obs_connection_;
     ShowFilePort& show_files_;
     ToolsPort& tools_;
     ShowStructurePort& show_structure_;

@@ -2,7 +2,7 @@
 // choice that asks OBS for it at once. Its canvas stays as it is; an open show takes the
 // new video as its own.
 #include "app/main_windows/main_windows_desk.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/desk_hooks/show_file_port.h"
 
 #include "app/ui/window_frame.h"

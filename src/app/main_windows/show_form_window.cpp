@@ -5,7 +5,6 @@
 
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_connection_desk.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/desk_hooks/show_file_port.h"

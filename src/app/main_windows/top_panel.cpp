@@ -6,7 +6,7 @@
 
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/texts.h"

@@ -7,7 +7,7 @@
 #include "app/desk_context.h"
 #include "settings/app_settings.h"
 #include "app/going_live/going_live_desk.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/cues/cue_desk.h"
@@ -95,7 +95,7 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
 namespace app {
 
 MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
-                         ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
+                         ObsConnectionPort& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
                          ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),
       going_live_(going_live), onboarding_(onboarding), show_file_(show_file), hooks_(std::move(hooks)) {}
@@ -114,7 +114,7 @@ MonitorFeeds& MonitorDesk::monitors() {
 void MonitorDesk::monitors_restart() { monitors().restart_feeds(); }
 
 MonitorFeed MonitorDesk::monitor_feed(MonitorBus which) {
-    auto feed = monitors().monitor_feed(which, obs_connection_.obs_facts().pending_video_switch.has_value(), obs_connection_.report_memory().feed_error.has_value(),
+    auto feed = monitors().monitor_feed(which, obs_connection_.obs_facts().pending_video_switch.has_value(), obs_connection_.feed_error().has_value(),
                                         context_.now());
     // Waiting for an NDI output that OBS has switched off would wait for ever: say so.
     if (const auto* onboarding = onboarding_.onboarding_if_made(); feed.status == app::monitor_texts::waiting_for_ndi && onboarding)

@@ -37,7 +37,7 @@ class CueDesk;
 class DeskContext;
 class ShowModel;
 class GoingLiveDesk;
-class ObsConnectionDesk;
+class ObsConnectionPort;
 class OnboardingDesk;
 class PtzDesk;
 class ShowFilePort;
@@ -78,7 +78,7 @@ public:
 class MonitorDesk {
 public:
     MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
-                ObsConnectionDesk& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
+                ObsConnectionPort& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
                 ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks);
     ~MonitorDesk();
 
@@ -162,7 +162,7 @@ private:
     CueDesk& cues_;
     PtzDesk& ptz_;
     AudioDesk& audio_;
-    ObsConnectionDesk& obs_connection_;
+    ObsConnectionPort& obs_connection_;
     GoingLiveDesk& going_live_;
     OnboardingDesk& onboarding_;
     ShowFilePort& show_file_;

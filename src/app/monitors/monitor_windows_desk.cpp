@@ -10,7 +10,7 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_windows.h"
 #include "app/monitors/row_media_progress.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/show/show_model.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"

@@ -14,6 +14,7 @@
 #include "private_obs/capture_sources.h"
 
 #include <algorithm>
+#include <utility>
 
 void app::ObsConnectionDesk::capture_choices(app::ui::SourceChooserInputs& chooser) {
     const auto& area = hooks_.build().area();
@@ -67,4 +68,13 @@ void app::ObsConnectionDesk::ask_capture_lists(const app::ui::SourceChooserRepor
     if (!handle || !ctx_.obs_control().is_connected()) return;
     if (chooser.window_list_wanted && build.ask_window_list_once()) obs::probe_window_capture(*handle);
     if (chooser.display_list_wanted && build.ask_display_list_once()) obs::list_displays(*handle);
+}
+
+std::optional<app::CaptureCounts> app::ObsConnectionDesk::changed_capture_counts(
+    std::uint64_t revision, std::pair<bool, bool> connected_and_listed, const std::function<CaptureCounts()>& count) {
+    const auto counts = facts_.counted_captures.get(revision, connected_and_listed, count);
+    if (counts == facts_.capture_counts && !std::exchange(facts_.recount_captures, false)) return std::nullopt;
+    facts_.recount_captures = false;
+    facts_.capture_counts = counts;
+    return counts;
 }

@@ -12,11 +12,12 @@
 //     if (!desk.readiness_check()) return;  // the set-up screen was drawn
 //     desk.obs_watchdogs();
 #include "app/app_state.h"
-#include "app/obs_connection/connection_run.h"
 #include "app/desk_hooks/media_reports.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/desk_hooks/obs_facts.h"
+#include "app/desk_hooks/obs_watch.h"
+#include "app/obs_connection/connection_run.h"
 #include "app/obs_connection/obs_report_texts.h"
-#include "app/obs_connection/obs_watch.h"
 #include "show_records/live/shot_id.h"
 #include "app/ui/menu_bar_rules.h"
 #include "obs/ui_event.h"
@@ -121,7 +122,7 @@ public:
     virtual void request_staging_push() = 0;
 };
 
-class ObsConnectionDesk {
+class ObsConnectionDesk : public ObsConnectionPort {
 public:
     ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingPort& staging, AudioDesk& audio, ShowFilePort& show_files,
                       ObsConnectionHooks& hooks);
@@ -130,10 +131,11 @@ public:
     // The connection form and the attempt's progress, OBS's own facts, its media reports, what
     // the pump said of its reports, the watch over Korvane's OBS, the first connection's steps
     // and the readiness check's memory.
-    const ObsView& obs_view() const { return obs_; }
-    const ObsFacts& obs_facts() const { return facts_; }
-    const MediaReports& media_reports() const { return media_reports_; }
+    const ObsView& obs_view() const override { return obs_; }
+    const ObsFacts& obs_facts() const override { return facts_; }
+    const MediaReports& media_reports() const override { return media_reports_; }
     const ReportMemory& report_memory() const { return reports_; }
+    const std::optional<std::string>& feed_error() const override { return reports_.feed_error; }
     const ObsWatch& obs_watch() const { return watch_; }
     const ConnectionRun& connection_run() const { return run_; }
     const Readiness& readiness() const { return readiness_; }
@@ -143,8 +145,10 @@ public:
     // login over); the folder settings' paths shown again; a stored password read late fills a
     // field still empty (saving it empty would delete it).
     void fill_connection_form(const settings::AppSettings& settings);
-    const std::string& fill_obs_path_field(std::string path) { return obs_.obs_path_text = std::move(path); }
-    const std::string& fill_ffmpeg_path_field(std::string path) { return obs_.ffmpeg_path_text = std::move(path); }
+    const std::string& fill_obs_path_field(std::string path) override { return obs_.obs_path_text = std::move(path); }
+    const std::string& fill_ffmpeg_path_field(std::string path) override {
+        return obs_.ffmpeg_path_text = std::move(path);
+    }
     void take_stored_password(const std::string& password) {
         if (obs_.obs_password_text.empty()) obs_.obs_password_text = password;
     }
@@ -217,30 +221,23 @@ public:
     void judge_obs_version();
     SetupInputs setup_inputs();
     bool readiness_check();  // false: OBS isn't ready, the set-up screen was drawn
-    void obs_connect_row();
+    void obs_connect_row() override;
     void draw_setup_screen(const SetupInputs& inputs);
     void connect_card_body(const SetupInputs& inputs);
     void connection_card_actions(const SetupInputs& inputs);
-    void show_obs_button();
+    void show_obs_button() override;
 
     // ---- the Screen Capture lists (capture_lists.cpp) --------------------------------------
     // The Screen Capture choices of the shot draft: the lists OBS gave, asked once per opening.
-    void capture_choices(ui::SourceChooserInputs& chooser);
+    void capture_choices(ui::SourceChooserInputs& chooser) override;
     // The shot kinds the connected OBS can make; all of them until it has said.
-    ui::OfferedKindGroups offered_kind_groups() const;
-    void ask_capture_lists(const ui::SourceChooserReports& chooser);
+    ui::OfferedKindGroups offered_kind_groups() const override;
+    void ask_capture_lists(const ui::SourceChooserReports& chooser) override;
     // The screen captures waiting on those lists, counted again (by `count`) once the show's
     // revision, the connection or the display list moved: the new count, or none while it is
     // the one kept and no recount was asked for. An opened show asks for a recount.
-    template <class Count>
     std::optional<CaptureCounts> changed_capture_counts(std::uint64_t revision, std::pair<bool, bool> connected_and_listed,
-                                                        Count&& count) {
-        const auto counts = facts_.counted_captures.get(revision, connected_and_listed, std::forward<Count>(count));
-        if (counts == facts_.capture_counts && !std::exchange(facts_.recount_captures, false)) return std::nullopt;
-        facts_.recount_captures = false;
-        facts_.capture_counts = counts;
-        return counts;
-    }
+                                                        const std::function<CaptureCounts()>& count) override;
     void ask_capture_recount() { facts_.recount_captures = true; }
 
     // ---- after each connection -------------------------------------------------------------
@@ -248,7 +245,7 @@ public:
     void once_per_run_steps();
     // OBS's video and its monitoring devices; cameras, NDI sources and audio inputs.
     void ask_obs_facts();
-    void ask_device_lists();
+    void ask_device_lists() override;
     // The show put back (resync_on_connect.cpp); the resync's end asks for the levels and the
     // scene push again.
     void resync_show_after_connect();
@@ -269,7 +266,8 @@ public:
     void take_portrait_output(bool live) { obs_.portrait_live = live; }
     // The shots an earlier run left live, and its cameras left live on Program (the open show's
     // shots of those devices use them).
-    void take_live_leftovers(std::vector<std::string> names) { run_.residual_shots = std::move(names); }
+    const std::vector<std::string>& live_leftovers() const override { return run_.residual_shots; }
+    void take_live_leftovers(std::vector<std::string> names) override { run_.residual_shots = std::move(names); }
     void take_adopted_cameras(const std::vector<obs::ui_event::CameraInput>& pairs, bool show_open);
     // Recording settings written into OBS's profile take effect at its next start: once per run,
     // Korvane's own OBS is restarted for them.

@@ -6,7 +6,7 @@
 #include "app/controllers.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/obs_connection/obs_watch.h"
+#include "app/desk_hooks/obs_watch.h"
 #include "app/desk_hooks/stream_watch.h"
 #include "app/desk_hooks/going_live.h"
 #include "app/audio/audio_desk.h"

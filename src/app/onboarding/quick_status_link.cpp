@@ -8,7 +8,7 @@
 #include "ndi/ndi_runtime.h"
 #include "app/desk_hooks/obs_facts.h"
 #include "app/audio/level_reports.h"
-#include "app/obs_connection/obs_watch.h"
+#include "app/desk_hooks/obs_watch.h"
 #include "app/desk_hooks/stream_watch.h"
 #include "app/app_state.h"
 #include "app/going_live/going_live_desk.h"

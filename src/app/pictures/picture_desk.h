@@ -36,7 +36,7 @@ class GoingLiveDesk;
 class GuestDesk;
 class LibraryDesk;
 class MonitorFeeds;
-class ObsConnectionDesk;
+class ObsConnectionPort;
 class OnboardingDesk;
 class ShowFilePort;
 class StagingPort;
@@ -85,7 +85,7 @@ public:
 class PictureDesk {
 public:
     PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
-                OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionDesk& obs_connection,
+                OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionPort& obs_connection,
                 TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsPort& feeds,
                 std::unique_ptr<PictureHooks> hooks);
     ~PictureDesk();
@@ -207,7 +207,7 @@ private:
     ShowFilePort& show_files_;
     OnboardingDesk& onboarding_;
     GoingLiveDesk& going_live_;
-    ObsConnectionDesk& obs_connection_;
+    ObsConnectionPort& obs_connection_;
     TitleDesk& titles_;
     GuestDesk& guests_;
     LibraryDesk& library_;

@@ -14,7 +14,7 @@
 #include "app/library/trim_work.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/parts_window_place.h"
-#include "app/obs_connection/obs_connection_desk.h"
+#include "app/desk_hooks/obs_connection_port.h"
 #include "app/pictures/side_dock.h"
 #include "app/ui/tall_parts.h"
 #include "app/show/group_building.h"
