@@ -10,7 +10,7 @@
 #include "app/desk_hooks/staging_obs_port.h"
 #include "app/pictures/picture_desk.h"
 #include "app/monitors/monitor_desk.h"
-#include "app/going_live/going_live_desk.h"
+#include "app/desk_hooks/going_live_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/cue_labels.h"
@@ -78,7 +78,7 @@ std::string today_local() {
 
 app::RundownSheetDesk::RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
                                         ShowFilePort& show_files, ObsConnectionPort& obs_connection,
-                                        GoingLiveDesk& going_live, PictureDesk& pictures, MonitorDesk& monitors,
+                                        GoingLivePort& going_live, PictureDesk& pictures, MonitorDesk& monitors,
                                         std::unique_ptr<RundownSheetHooks> hooks)
     : context_(context), staging_(staging), cues_(cues), obs_(obs), show_files_(show_files),
       obs_connection_(obs_connection), going_live_(going_live), pictures_(pictures), monitors_(monitors),

@@ -25,7 +25,7 @@ namespace app {
 
 class CueDesk;
 class DeskContext;
-class GoingLiveDesk;
+class GoingLivePort;
 class MonitorDesk;
 class ObsConnectionPort;
 class PictureDesk;
@@ -46,7 +46,7 @@ public:
 class RundownSheetDesk {
 public:
     RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
-                     ShowFilePort& show_files, ObsConnectionPort& obs_connection, GoingLiveDesk& going_live,
+                     ShowFilePort& show_files, ObsConnectionPort& obs_connection, GoingLivePort& going_live,
                      PictureDesk& pictures, MonitorDesk& monitors, std::unique_ptr<RundownSheetHooks> hooks);
     ~RundownSheetDesk();
 
@@ -85,7 +85,7 @@ private:
     StagingObsPort& obs_;
     ShowFilePort& show_files_;
     ObsConnectionPort& obs_connection_;
-    GoingLiveDesk& going_live_;
+    GoingLivePort& going_live_;
     PictureDesk& pictures_;
     MonitorDesk& monitors_;
     std::unique_ptr<RundownSheetHooks> hooks_;

@@ -10,6 +10,7 @@
 //     live.start_stream();
 //     live.going_live_upkeep();  // every frame
 #include "app/desk_hooks/going_live.h"
+#include "app/desk_hooks/going_live_port.h"
 #include "app/desk_hooks/stream_watch.h"
 #include "app/ui/tour_anchors.h"
 #include "stream_health/machine_window.h"
@@ -96,13 +97,13 @@ public:
     virtual Transport transport() = 0;
 };
 
-class GoingLiveDesk {
+class GoingLiveDesk : public GoingLivePort {
 public:
     GoingLiveDesk(DeskContext& context, ShowModel& show, StagingPort& staging, DeckPort& deck, ShowFilePort& show_files,
                   MainWindowsDesk& main_windows, std::unique_ptr<GoingLiveHooks> hooks);
     ~GoingLiveDesk();
 
-    const GoingLive& going_live() const { return live_; }
+    const GoingLive& going_live() const override { return live_; }
     // OBS's statistics while connected: the separate-file guard and the stage figures.
     const StreamWatch& stream_watch() const { return stream_watch_; }
     // OBS's stream output is live (as the stream status or the output poll last said).

@@ -6,7 +6,6 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/going_live/going_live_desk.h"
 #include "app/guests/room_life.h"
 #include "app/ui/portrait_tiles.h"
 #include "app/show/obs_shot_form.h"

@@ -1,6 +1,5 @@
 // The Help menu: the sample show, updates, the crash logs of OBS and of Korvane, the Stream
 // Health Report, the maker's pages and the diagnostics form.
-#include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 

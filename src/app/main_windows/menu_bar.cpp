@@ -1,6 +1,5 @@
 // The first row of the top panel: the five menus, the preflight light and the quality figure
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
-#include "app/going_live/going_live_desk.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 

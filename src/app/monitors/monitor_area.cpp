@@ -6,7 +6,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "settings/app_settings.h"
-#include "app/going_live/going_live_desk.h"
+#include "app/desk_hooks/going_live_port.h"
 #include "app/desk_hooks/obs_connection_port.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/desk_hooks/show_file_port.h"
@@ -95,7 +95,7 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
 namespace app {
 
 MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
-                         ObsConnectionPort& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
+                         ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingDesk& onboarding,
                          ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),
       going_live_(going_live), onboarding_(onboarding), show_file_(show_file), hooks_(std::move(hooks)) {}

@@ -36,7 +36,7 @@ class AudioDesk;
 class CueDesk;
 class DeskContext;
 class ShowModel;
-class GoingLiveDesk;
+class GoingLivePort;
 class ObsConnectionPort;
 class OnboardingDesk;
 class PtzDesk;
@@ -78,7 +78,7 @@ public:
 class MonitorDesk {
 public:
     MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
-                ObsConnectionPort& obs_connection, GoingLiveDesk& going_live, OnboardingDesk& onboarding,
+                ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingDesk& onboarding,
                 ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks);
     ~MonitorDesk();
 
@@ -163,7 +163,7 @@ private:
     PtzDesk& ptz_;
     AudioDesk& audio_;
     ObsConnectionPort& obs_connection_;
-    GoingLiveDesk& going_live_;
+    GoingLivePort& going_live_;
     OnboardingDesk& onboarding_;
     ShowFilePort& show_file_;
     std::unique_ptr<MonitorHooks> hooks_;

@@ -10,7 +10,6 @@
 #include "app/desk_hooks/stream_watch.h"
 #include "app/desk_hooks/going_live.h"
 #include "app/audio/audio_desk.h"
-#include "app/going_live/going_live_desk.h"
 
 #include "app/going_live/stream_health_list.h"
 #include "app/going_live/upload_test.h"

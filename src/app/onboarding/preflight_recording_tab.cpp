@@ -8,7 +8,6 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/stream_watch.h"
 #include "app/desk_hooks/status_checks.h"
-#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "settings/folder_setting.h"

@@ -9,7 +9,6 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/status_checks.h"
 #include "app/audio/audio_desk.h"
-#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show/show_structure.h"
 #include "app/desk_hooks/obs_facts.h"

@@ -5,7 +5,6 @@
 #include "app/controllers.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/going_live/going_live_desk.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"

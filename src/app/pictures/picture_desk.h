@@ -32,7 +32,7 @@ class CueDesk;
 class DeskContext;
 class ShowModel;
 class FeedsPort;
-class GoingLiveDesk;
+class GoingLivePort;
 class GuestDesk;
 class LibraryDesk;
 class MonitorFeeds;
@@ -85,7 +85,7 @@ public:
 class PictureDesk {
 public:
     PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
-                OnboardingDesk& onboarding, GoingLiveDesk& going_live, ObsConnectionPort& obs_connection,
+                OnboardingDesk& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
                 TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsPort& feeds,
                 std::unique_ptr<PictureHooks> hooks);
     ~PictureDesk();
@@ -206,7 +206,7 @@ private:
     CueDesk& cues_;
     ShowFilePort& show_files_;
     OnboardingDesk& onboarding_;
-    GoingLiveDesk& going_live_;
+    GoingLivePort& going_live_;
     ObsConnectionPort& obs_connection_;
     TitleDesk& titles_;
     GuestDesk& guests_;

@@ -5,7 +5,7 @@
 
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/going_live/going_live_desk.h"
+#include "app/desk_hooks/going_live_port.h"
 #include "app/desk_hooks/obs_connection_port.h"
 #include "app/onboarding/onboarding_desk.h"
 #include "app/pictures/portrait_edit_apply.h"
