@@ -11,7 +11,7 @@
 #include "status_history.h"
 
 #include "app/build/build_entry.h"
-#include "app/going_live/stage_figures.h"
+#include "app/desk_hooks/stage_figures.h"
 #include "app/main_windows/preflight_chip.h"
 #include "app/main_windows/show_form.h"
 #include "app/onboarding/preflight_rules.h"

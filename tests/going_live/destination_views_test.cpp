@@ -1,8 +1,8 @@
 // What Preflight's streaming sections say, worked out without drawing: the summary line's rules,
 // a site's key cells and tile, the unfold rule, the upload against the streams' needs and the
 // stream health rows, and which page addresses may be opened.
-#include "app/going_live/destination_views.h"
-#include "app/going_live/stream_health_rows.h"
+#include "app/desk_hooks/destination_views.h"
+#include "app/desk_hooks/stream_health_rows.h"
 #include "app/ui/open_link.h"
 #include "destinations/platforms.h"
 #include "platform/credentials.h"

@@ -11,8 +11,8 @@
 #include "stats_replay.h"
 #include "ui_panels.h"
 
-#include "app/going_live/destination_views.h"
-#include "app/going_live/stream_health_list.h"
+#include "app/desk_hooks/destination_views.h"
+#include "app/ui/stream_health_list.h"
 #include "app/going_live/stream_monitor.h"
 #include "app/harness/panel_runner.h"
 #include "app/onboarding/machine_load_row.h"

@@ -12,7 +12,7 @@
 
 #include "app/audio/audio_panels.h"
 #include "app/audio/file_loudness.h"
-#include "app/going_live/destination_views.h"
+#include "app/desk_hooks/destination_views.h"
 #include "app/going_live/outside_hosts.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_life.h"

@@ -2,7 +2,7 @@
 // The destinations panel's drawing: its header and its Setup and Show views over one
 // destination. They edit the destination's fields in place and record every other click as a
 // request; the desk applies the requests once the panel is drawn (destinations_panel.cpp).
-#include "app/going_live/destination_views.h"
+#include "app/desk_hooks/destination_views.h"
 #include "app/ui/tour_anchors.h"
 
 #include <map>

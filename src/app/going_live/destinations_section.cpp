@@ -4,7 +4,8 @@
 #include "app/going_live/going_live_desk.h"
 #include "settings/app_settings.h"
 
-#include "app/going_live/destination_views.h"
+#include "app/desk_context.h"
+#include "app/desk_hooks/destination_views.h"
 #include "app/desk_hooks/platform_wording.h"
 #include "app/ui/framed_box.h"
 #include "app/ui/painted.h"

@@ -7,7 +7,7 @@
 #include "app/desk_context.h"
 #include "settings/app_settings.h"
 
-#include "app/going_live/destination_views.h"
+#include "app/desk_hooks/destination_views.h"
 #include "app/keyring_jobs.h"
 #include "app/texts.h"
 #include "base/text_lines.h"

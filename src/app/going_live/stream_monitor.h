@@ -2,7 +2,7 @@
 // The Stream Monitor and the Stream Health Report: what their windows show, from the live
 // statistics and OBS's settings, and their drawing. The quality figure is the menu bar's own
 // (`overall_figure`); nothing here weighs the stages a second way.
-#include "app/going_live/stage_figures.h"
+#include "app/desk_hooks/stage_figures.h"
 #include "stream_health/stream_stats.h"
 
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "app/desk_hooks/staging_port.h"
 #include "app/guests/guest_desk.h"
 
-#include "app/going_live/stage_figures.h"
+#include "app/desk_hooks/stage_figures.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"

@@ -9,7 +9,7 @@
 //     onboarding.tutorial_step();              // the top of every frame
 //     onboarding.preflight_window();
 //     onboarding.tour_frame();                 // after the Preflight window
-#include "app/going_live/upload_test.h"
+#include "app/ui/upload_test.h"
 #include "app/ui/tour_marks.h"
 #include "app/onboarding/tour_state.h"
 #include "app/onboarding/tutorial_run.h"

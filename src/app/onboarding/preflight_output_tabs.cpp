@@ -11,8 +11,8 @@
 #include "app/desk_hooks/going_live.h"
 #include "app/audio/audio_desk.h"
 
-#include "app/going_live/stream_health_list.h"
-#include "app/going_live/upload_test.h"
+#include "app/ui/stream_health_list.h"
+#include "app/ui/upload_test.h"
 #include "app/desk_hooks/stream_health_state.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/preflight_rules.h"

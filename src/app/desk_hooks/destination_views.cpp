@@ -1,4 +1,4 @@
-#include "app/going_live/destination_views.h"
+#include "app/desk_hooks/destination_views.h"
 
 #include "app/texts.h"
 #include "base/text_lines.h"

@@ -1,4 +1,4 @@
-#include "app/going_live/stream_health_rows.h"
+#include "app/desk_hooks/stream_health_rows.h"
 
 #include "base/text_lines.h"
 #include "destinations/rules.h"

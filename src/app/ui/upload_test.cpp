@@ -1,4 +1,4 @@
-#include "app/going_live/upload_test.h"
+#include "app/ui/upload_test.h"
 
 #include "app/ui/widgets.h"
 

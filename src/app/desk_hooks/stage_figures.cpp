@@ -1,4 +1,4 @@
-#include "app/going_live/stage_figures.h"
+#include "app/desk_hooks/stage_figures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Preflight's "Stream Health" figures, worked out without drawing: what the show's streams need
 // against the measured upload, and one row per site and shape selected for the show with how its
 // stream stands.
-#include "app/going_live/destination_views.h"
+#include "app/desk_hooks/destination_views.h"
 #include "app/desk_hooks/going_live.h"
 
 #include <cstdint>
