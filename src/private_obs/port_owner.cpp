@@ -3,9 +3,15 @@
 #include "base/text_lines.h"
 #include "platform/files.h"
 
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <utility>
@@ -17,6 +23,49 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view listen_state = "0A";
+constexpr unsigned tcp_listen = 10;
+
+// One family's listening TCP sockets on `port`, asked of the kernel's socket diagnostics, which
+// look through the listening sockets alone: false when they can't be asked.
+bool add_diag_listeners(int family, std::uint16_t port, std::vector<ino_t>& inodes) {
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0) return false;
+    timeval limit{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.request.sdiag_family = static_cast<std::uint8_t>(family);
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = 1u << tcp_listen;
+    message.request.id.idiag_sport = htons(port);
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    bool done = false, readable = ::sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel),
+                                           sizeof kernel) == static_cast<ssize_t>(sizeof message);
+    alignas(nlmsghdr) char buffer[8192];
+    while (readable && !done) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR) continue;
+        int left = static_cast<int>(got);
+        readable = got > 0;
+        for (auto* part = reinterpret_cast<nlmsghdr*>(buffer); readable && !done && NLMSG_OK(part, left);
+             part = NLMSG_NEXT(part, left)) {
+            done = part->nlmsg_type == NLMSG_DONE;
+            readable = part->nlmsg_type != NLMSG_ERROR;
+            if (part->nlmsg_type != SOCK_DIAG_BY_FAMILY) continue;
+            const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(part));
+            if (socket->idiag_state == tcp_listen && ntohs(socket->id.idiag_sport) == port && socket->idiag_inode != 0)
+                inodes.push_back(socket->idiag_inode);
+        }
+    }
+    ::close(fd);
+    return readable && done;
+}
 
 // The whitespace-separated fields of one table line.
 std::vector<std::string_view> fields_of(std::string_view line) {
@@ -76,8 +125,12 @@ bool holds_socket(pid_t pid, const std::vector<ino_t>& inodes) {
 
 PortOwner port_owner(std::uint16_t port, pid_t pid) {
     std::vector<ino_t> inodes;
-    bool v4 = add_listeners("/proc/net/tcp", port, inodes);
-    bool v6 = add_listeners("/proc/net/tcp6", port, inodes);
+    // The tables under /proc walk every connection of the machine, which takes milliseconds on a
+    // busy one: they are read only where the diagnostics can't be asked.
+    bool v4 = add_diag_listeners(AF_INET, port, inodes);
+    bool v6 = add_diag_listeners(AF_INET6, port, inodes);
+    if (!v4) v4 = add_listeners("/proc/net/tcp", port, inodes);
+    if (!v6) v6 = add_listeners("/proc/net/tcp6", port, inodes);
     if (!v4 && !v6) return PortOwner::Unknown;
     if (inodes.empty()) return PortOwner::Nobody;
     return holds_socket(pid, inodes) ? PortOwner::Process : PortOwner::Other;

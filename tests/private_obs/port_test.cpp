@@ -97,6 +97,19 @@ TEST(WebsocketPort, TheOwnerOfAListeningPort) {
     }
 }
 
+// A connection the server took in keeps the port as its own end once the listener is gone: it
+// listens no more, and a client meeting a new program on the port must not take it for OBS's.
+TEST(WebsocketPort, AConnectionLeftOnThePortIsNoListener) {
+    PortListener listener(AF_INET);
+    int client = connect_loopback(listener.port);
+    int served = ::accept(listener.fd, nullptr, nullptr);
+    ASSERT_GE(served, 0);
+    listener.close();
+    EXPECT_EQ(port_owner(listener.port, ::getpid()), PortOwner::Nobody);
+    ::close(served);
+    ::close(client);
+}
+
 TEST(WebsocketPort, OBSLogSaysTheServerCouldNotListen) {
     EXPECT_TRUE(websocket_listen_failed(
         "info: [obs-websocket] [WebSocketServer::Start] Locked to IPv4 bindings\n"
