@@ -3,10 +3,24 @@
 #include "platform/files.h"
 #include "private_obs/obs_log.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace private_obs {
 namespace {
+
+// Whether the file is ours alone, 0600, and holds just these bytes: each connect sets OBS's files
+// anew, and writing them again took a flush to disk each, on the way to OBS's start.
+bool holds_already(const fs::path& file, std::string_view bytes) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
+        (status.st_mode & 07777) != 0600 || static_cast<std::size_t>(status.st_size) != bytes.size())
+        return false;
+    auto text = files::read(file);
+    return text && *text == bytes;
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -118,6 +132,7 @@ korvane::Result<void> ini_set(const fs::path& file, const std::vector<IniEntry>&
 korvane::Result<void> write_atomic(const fs::path& file, std::string_view bytes) {
     if (file.has_parent_path() && !files::make_private_dirs(file.parent_path()))
         return korvane::fail("Couldn't make " + file.parent_path().string() + ": " + error_text(errno));
+    if (holds_already(file, bytes)) return {};
     auto written = files::replace(file, bytes);
     if (!written) return korvane::fail("Couldn't write " + file.string() + ": " + written.error());
     return {};

@@ -35,7 +35,7 @@ korvane::Result<void> ini_set(const fs::path& file, const std::vector<IniEntry>&
 
 // Writes through a temporary file beside the target, then renames it into place; parent
 // folders are made private (0700) and the file is 0600. Texts: "Couldn't make {}: {}",
-// "Couldn't write {}: {}".
+// "Couldn't write {}: {}". A private file that holds the bytes already is left as it is.
 korvane::Result<void> write_atomic(const fs::path& file, std::string_view bytes);
 // write_atomic unless something already exists at the path.
 korvane::Result<void> write_if_missing(const fs::path& file, std::string_view bytes);

@@ -36,6 +36,12 @@ unsigned mode_of(const fs::path& path) {
     return st.st_mode & 0777;
 }
 
+ino_t inode_of(const fs::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
 std::string log_text() { return read_file(*data_dir() / "logs" / "app.log"); }
 
 }  // namespace
@@ -251,6 +257,22 @@ TEST(IniFiles, WritesAtomicallyAndPrivately) {
     auto failed = write_atomic(dir.path() / "blocker", "x");
     ASSERT_FALSE(failed);
     EXPECT_THAT(failed.error(), HasSubstr("Couldn't write " + (dir.path() / "blocker").string() + ": "));
+}
+
+// Each connect sets OBS's files again: one that holds the text already, privately, stays the
+// same file; one that anybody else may read is written anew, 0600, even with the same text.
+TEST(IniFiles, AFileHoldingTheTextPrivatelyIsNotWrittenAgain) {
+    test_support::TempDir dir;
+    fs::path file = dir.path() / "global.ini";
+    ASSERT_TRUE(ini_set(file, {{"General", "A", "1"}}));
+    const auto inode = inode_of(file);
+    ASSERT_TRUE(ini_set(file, {{"General", "A", "1"}}));
+    EXPECT_EQ(inode_of(file), inode) << "the same text went through a new file";
+    ASSERT_TRUE(ini_set(file, {{"General", "A", "2"}}));
+    EXPECT_EQ(read_file(file), "[General]\nA=2\n");
+    fs::permissions(file, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    ASSERT_TRUE(ini_set(file, {{"General", "A", "2"}}));
+    EXPECT_EQ(mode_of(file), 0600u);
 }
 
 // ---- obs-websocket settings -----------------------------------------------------------------
