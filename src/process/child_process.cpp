@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,45 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
+// Whether the kernel's spawn can start the program as fork and exec would: a program named by its
+// path, no descriptors handed on beyond the standard three, no user or parent's end to follow.
+bool spawns_plainly(const SpawnOptions& options) {
+    auto standard_free = [](int fd) { return fd < 0 || fd > STDERR_FILENO; };
+    return std::strchr(options.argv[0].c_str(), '/') && !options.parent_death_signal && !options.run_as &&
+           options.pass_fd < 0 && options.fds_at.empty() && standard_free(options.stdout_fd) &&
+           standard_free(options.stderr_fd);
+}
+
+// The child shares our memory until its exec, so a large process starts it without copying its
+// page tables (which fork does, holding every other thread's page faults meanwhile).
+korvane::Result<pid_t> spawn_plainly(const SpawnOptions& options, std::vector<char*>& argv, std::vector<char*>& envp,
+                                     const std::string& dir) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+    if (options.stdin_null) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (options.stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stdout_fd, STDOUT_FILENO);
+    if (options.stderr_fd >= 0) posix_spawn_file_actions_adddup2(&actions, options.stderr_fd, STDERR_FILENO);
+    if (options.quiet) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_RDWR, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_RDWR, 0);
+    }
+    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    pid_t pid = 0;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed) return korvane::fail(options.argv[0] + ": " + std::strerror(failed));
+    return pid;
+}
+
 }  // namespace
 
 korvane::Result<pid_t> spawn(const SpawnOptions& options) {
@@ -54,6 +94,7 @@ korvane::Result<pid_t> spawn(const SpawnOptions& options) {
     std::vector<char*> argv = pointers(argv_strings);
     std::vector<char*> envp = pointers(env_strings);
     std::string dir = options.working_dir ? options.working_dir->string() : std::string();
+    if (spawns_plainly(options)) return spawn_plainly(options, argv, envp, dir);
 
     // A pipe that closes on exec tells the parent whether exec succeeded.
     int report[2];
