@@ -97,9 +97,7 @@ TEST(OperatorsRoad, BuildsNamesAndClosesAShow) {
     road.stop();
     road.start();
     connect(road);
-    ROAD_STEP(road, "open a show", w.click(item("Open a show", "Start")), w.last_error());
-    ROAD_STEP(road, "pick the show", w.click(of_kind("Road Show", "show", "Pre-show")), w.last_error());
-    ROAD_STEP(road, "open it", w.click(item("Open Road Show", "Pre-show")), w.last_error());
+    ROAD_STEP(road, "open the saved show", open_saved_show(road, "Road Show"), w.last_error());
     put_away_preflight(road);
     ROAD_STEP(road, "build mode after reopening", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
     ROAD_STEP(road, "reopened", w.wait_for(of_kind("Choose… ▾", "chip", "Build"), 60s), "the reopened show has no Main part");

@@ -122,9 +122,7 @@ TEST(OperatorsRoad, AReopenedShowPutsItsLayoutBoxesBackAsSaved) {
     const Tiles saved_tiles = tiles(w);
 
     // The window closed, Korvane and its OBS ended.
-    w.key("ctrl+q");
-    if (w.wait_for(item("Save and close", "Save this show before closing"), 5s))
-        ROAD_STEP(road, "save and close", w.click(item("Save and close", "Save this show before closing")), w.last_error());
+    ROAD_STEP(road, "save and close", quit_saving_if_asked(road), w.last_error());
     ROAD_STEP(road, "quit", road.ended_within(60s), "Korvane did not end after Ctrl+Q");
     road.stop();
     road.forget_obs();
@@ -132,9 +130,7 @@ TEST(OperatorsRoad, AReopenedShowPutsItsLayoutBoxesBackAsSaved) {
     // Opened again from Pre-show › Open.
     road.start();
     connect(road);
-    ROAD_STEP(road, "open a show", w.click(item("Open a show", "Start")), w.last_error());
-    ROAD_STEP(road, "pick the show", w.click(of_kind("Boxes Kept", "show", "Pre-show")), w.last_error());
-    ROAD_STEP(road, "open it", w.click(item("Open Boxes Kept", "Pre-show")), w.last_error());
+    ROAD_STEP(road, "open the saved show", open_saved_show(road, "Boxes Kept"), w.last_error());
     put_away_preflight(road);
     ROAD_STEP(road, "build mode after reopening", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
 

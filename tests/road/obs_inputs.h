@@ -257,14 +257,22 @@ inline std::vector<std::string> shots_shown_in(Road& road, const std::string& sc
 }
 
 // The cue's card (its number and name), clicked, puts the cue in Preview, where OBS's Preview scene
-// comes to show exactly these shots; `seen` says what it showed last.
+// comes to show exactly these shots; `seen` says what it showed last. A click while a shot of the
+// show is still being made in OBS (a show just opened) is refused and says to try again: the
+// operator clicks again.
 inline bool cue_stages(Road& road, const std::string& card, const std::vector<std::string>& shots, std::string& seen) {
     auto& w = road.window();
+    const std::string refused = "That shot is still being created in OBS — try again in a moment.";
+    auto clicked_at = road.log().size();
     if (!w.click(of_kind(card, "card"))) {
         seen = w.last_error();
         return false;
     }
     return test_support::eventually([&] {
+        if (const auto log = road.log(); log.size() >= clicked_at && log.find(refused, clicked_at) != std::string::npos) {
+            clicked_at = log.size();
+            if (!w.click(of_kind(card, "card"))) return false;
+        }
         try {
             const auto drawn = w.find(of_kind(card, "card"));
             const std::string scene = road.obs().call("GetCurrentPreviewScene")["currentPreviewSceneName"];

@@ -92,8 +92,18 @@ inline void korvane_crashes_and_starts_again(Road& road) {
     fs::remove(road.home() / "drawn-items.tsv");
     ROAD_STEP(road, "Korvane started itself again", road.adopt_restarted(60s).has_value(),
               "no new Korvane started after the crash");
-    ROAD_STEP(road, "its first frame",
-              test_support::eventually([&] { return fs::exists(road.home() / "drawn-items.tsv"); }, 60s),
+    // One that drew before the file went writes again only once its frame changes: the pointer,
+    // moved a pixel now and then, changes it.
+    auto nudged_at = std::chrono::steady_clock::now();
+    int nudges = 0;
+    ROAD_STEP(road, "its first frame", test_support::eventually([&] {
+                  if (fs::exists(road.home() / "drawn-items.tsv")) return true;
+                  if (std::chrono::steady_clock::now() - nudged_at >= 1s) {
+                      w.move_now(static_cast<float>(100 + ++nudges % 2), 100);
+                      nudged_at = std::chrono::steady_clock::now();
+                  }
+                  return false;
+              }, 60s),
               "the new Korvane drew nothing");
     if (w.wait_for(item("✕ Dismiss"), 20s)) ROAD_STEP(road, "dismiss", w.click(item("✕ Dismiss")), w.last_error());
 }
@@ -102,8 +112,13 @@ inline void korvane_crashes_and_starts_again(Road& road) {
 // ASSERT_NO_FATAL_FAILURE.
 inline void back_in_show(Road& road) {
     auto& w = road.window();
-    if (w.wait_for(item("close window", "Start"), 10s))
-        ROAD_STEP(road, "put away the Start card", w.click(item("close window", "Start")), w.last_error());
+    // The Start card opens, if at all, as the run's first connection comes, and is logged; after
+    // a crash the show comes back without it.
+    const auto start_card = item("close window", "Start");
+    if (!w.find(start_card)) w.frames_drawn(3);
+    if (w.find(start_card) ||
+        (road.log_since_start().find("[path] start screen") != std::string::npos && w.wait_for(start_card, 10s)))
+        ROAD_STEP(road, "put away the Start card", w.click(start_card), w.last_error());
     close_preflight_if_up(road);
     ASSERT_NO_FATAL_FAILURE(show_mode(road));
     close_preflight_if_up(road);
@@ -147,7 +162,7 @@ inline void empty_show(Road& road, const std::string& name) {
     connect(road);
     if (::testing::Test::HasFatalFailure()) return;
     ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
-    if (w.wait_for(item("close window", "Preflight Checklist"), 15s)) close_preflight_if_up(road);
+    if (preflight_came_up(road)) close_preflight_if_up(road);
     save_show_as(road, name);
 }
 

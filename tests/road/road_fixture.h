@@ -95,8 +95,15 @@ public:
     // connects to the OBS running then.
     void forget_obs() { obs_.reset(); }
 
+    // What the log took in since the Korvane running now started (all of it once it was rotated).
+    std::string log_since_start() const {
+        auto text = log();
+        return text.size() >= log_at_start_ ? text.substr(log_at_start_) : text;
+    }
+
     // Starts Korvane (again, after a quit) and waits for its first drawn frame.
     void start() {
+        note_log_at_start();
         std::map<std::string, std::optional<std::string>> env{
             {"DISPLAY", xvfb_.display()},
             {"KORVANE_DRAWN_ITEMS", (home() / "drawn-items.tsv").string()},
@@ -130,6 +137,7 @@ public:
     // The Korvane that the one running now started in its place (after a crash), found by the
     // drawn-items file it was handed; not a child of the test's, so it is ended by its id alone.
     std::optional<pid_t> adopt_restarted(std::chrono::seconds limit) {
+        note_log_at_start();
         const std::string wanted = "KORVANE_DRAWN_ITEMS=" + (home() / "drawn-items.tsv").string();
         const auto program = fs::weakly_canonical(test_support::built_program("Korvane"));
         std::optional<pid_t> found;
@@ -190,6 +198,8 @@ public:
     }
 
 private:
+    void note_log_at_start() { log_at_start_ = log().size(); }
+
     static std::string sanitized(std::string text) {
         for (char& c : text)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
@@ -204,6 +214,7 @@ private:
     std::optional<pid_t> adopted_;
     std::unique_ptr<test_support::ObsTestClient> obs_;
     std::map<std::string, std::optional<std::string>> extra_env_;
+    std::size_t log_at_start_ = 0;
 };
 
 }  // namespace road

@@ -35,6 +35,30 @@ inline bool field_holds(Road& road, const WidgetQuery& field, const std::string&
     }, limit);
 }
 
+// Start › Open a show, the saved show picked in Pre-show and opened. Pre-show's rows of the machine's
+// checks come in while it is up and move the list under the pointer: a pick the window did not
+// take (no Open button came) is made again.
+inline bool open_saved_show(Road& road, const std::string& name) {
+    auto& w = road.window();
+    if (!w.click(item("Open a show", "Start"))) return false;
+    const auto open = item("Open " + name, "Pre-show");
+    for (int attempt = 0; attempt < 3 && !w.find(open); ++attempt) {
+        if (!w.click(of_kind(name, "show", "Pre-show"))) return false;
+        w.wait_for(open, 5s);
+    }
+    return w.click(open);
+}
+
+// Ctrl+Q, and Save and close when the window asks first to save the show: the question comes up,
+// or Korvane ends without it. False when the question's button could not be pressed.
+inline bool quit_saving_if_asked(Road& road) {
+    auto& w = road.window();
+    const auto save_and_close = item("Save and close", "Save this show before closing");
+    w.key("ctrl+q");
+    test_support::eventually([&] { return !road.running() || w.find(save_and_close); }, 60s);
+    return !w.find(save_and_close) || w.click(save_and_close);
+}
+
 // The show's shots on disk, by name, row by row.
 inline std::vector<std::string> shot_names(const nlohmann::json& show) {
     std::vector<std::string> names;
@@ -50,10 +74,24 @@ inline bool has(const std::vector<std::string>& names, const std::string& name) 
 }
 
 // Preflight opens once by itself while the computer still has something to ask, when no show is
-// being chosen: it is put away. Its close box stands clear of the side panel, which may be in front of it.
+// being chosen: the App decides so in the frame where it may (connected, the Start card answered,
+// no dialog up) and logs it. Whether it came up, once a few frames were drawn since.
+inline bool preflight_came_up(Road& road) {
+    auto& w = road.window();
+    const auto close_box = item("close window", "Preflight Checklist");
+    if (w.find(close_box)) return true;
+    w.frames_drawn(3);
+    if (w.find(close_box)) return true;
+    // Opened, and still laying itself out on a slow machine.
+    if (road.log_since_start().find("Permissions: Preflight opened to ask") == std::string::npos) return false;
+    return w.wait_for(close_box, 10s).has_value();
+}
+
+// Preflight, when it opened by itself, is put away. Its close box stands clear of the side panel,
+// which may be in front of it.
 inline void put_away_preflight(Road& road) {
     auto& w = road.window();
-    if (!w.wait_for(item("close window", "Preflight Checklist"), 10s)) return;
+    if (!preflight_came_up(road)) return;
     float box_right = 0, panel_left = 0;
     const bool clear = test_support::eventually([&] {
         const auto drawn = w.find(item("close window", "Preflight Checklist"));

@@ -306,9 +306,7 @@ TEST(OperatorsRoad, StartsAGuestRoomInvitesAGuestAndKeepsTheRoom) {
     road.start();
     connect(road);
     if (HasFatalFailure()) return;
-    ROAD_STEP(road, "open a show", w.click(item("Open a show", "Start")), w.last_error());
-    ROAD_STEP(road, "pick the show", w.click(of_kind(guest_show_name, "show", "Pre-show")), w.last_error());
-    ROAD_STEP(road, "open it", w.click(item("Open " + guest_show_name, "Pre-show")), w.last_error());
+    ROAD_STEP(road, "open the saved show", open_saved_show(road, guest_show_name), w.last_error());
     put_away_preflight(road);
     ROAD_STEP(road, "the same room", setting(road, "vdo_ninja_room") == room,
               "the reopened show's room is " + setting(road, "vdo_ninja_room") + ", not " + room);

@@ -51,7 +51,7 @@ TEST(OperatorsRoad, PreflightTheStatusLineAndTheGuestsTabSayKorvanesWindowsShowT
     ROAD_STEP(road, "connect", w.click(item("Connect to OBS")), w.last_error());
     ROAD_STEP(road, "connected", w.wait_for_text("OBS Connected", 120s), "the status bar never said OBS Connected");
     // Preflight (unless the first connection opened it already).
-    if (!w.wait_for(item("close window", "Preflight Checklist"), 10s)) open_preflight(road);
+    if (!preflight_came_up(road)) open_preflight(road);
     std::optional<test_support::DrawnWidget> row;
     ROAD_STEP(road, "Preflight's render row", eventually([&] {
                   row = w.find(of_kind("Browser sources render", "text", "Preflight Checklist"));

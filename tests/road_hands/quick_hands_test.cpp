@@ -231,7 +231,7 @@ TEST(QuickHands, PreflightsCloseBoxInANarrowWindow) {
     ROAD_STEP(road, "connect", w.click(item("Connect to OBS")), w.last_error());
     ROAD_STEP(road, "connected", w.wait_for_text("OBS Connected", 120s), "the status bar never said OBS Connected");
     ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
-    if (!w.wait_for(item("close window", "Preflight Checklist"), 10s)) {
+    if (!preflight_came_up(road)) {
         ROAD_STEP(road, "the Monitors menu", w.click(item("Monitors", "top")), w.last_error());
         ROAD_STEP(road, "Preflight from the menu", w.click(item("🩺 Preflight Checklist…", "Popup")), w.last_error());
     }

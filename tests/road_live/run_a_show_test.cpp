@@ -155,7 +155,7 @@ void named_show_with_red_card(Road& road, const std::string& name, fs::path& med
     auto& w = road.window();
     ROAD_STEP(road, "an empty show", w.click(item("An empty show", "Start")), w.last_error());
     // Once the start card is answered Preflight opens by itself, once, to ask what is still unasked.
-    if (w.wait_for(item("close window", "Preflight Checklist"), 15s)) close_preflight_if_up(road);
+    if (preflight_came_up(road)) close_preflight_if_up(road);
     save_show_as(road, name);
     if (testing::Test::HasFatalFailure()) return;
     media = fs::path(road.settings()["media_folder"].get<std::string>()) / name;

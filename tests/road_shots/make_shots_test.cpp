@@ -227,16 +227,12 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
     ASSERT_FALSE(picks_before.empty()) << "the saved show has no cue";
     ASSERT_EQ(picks_before[0]["shots"].size(), 2u) << "the cue does not pick the video and the title: " << picks_before.dump();
     ASSERT_NO_FATAL_FAILURE(every_cue_stages(road, picks_before, "before quitting"));
-    w.key("ctrl+q");
-    if (w.wait_for(item("Save and close", "Save this show before closing"), 5s))
-        w.click(item("Save and close", "Save this show before closing"));
+    ROAD_STEP(road, "save and close", quit_saving_if_asked(road), w.last_error());
     ROAD_STEP(road, "quit", road.ended_within(60s), "Korvane did not end at Ctrl+Q");
     road.stop();
     road.start();
     connect(road);
-    ROAD_STEP(road, "open a show", w.click(item("Open a show", "Start")), w.last_error());
-    ROAD_STEP(road, "pick the show", w.click(of_kind("Road Shots", "show", "Pre-show")), w.last_error());
-    ROAD_STEP(road, "open it", w.click(item("Open Road Shots", "Pre-show")), w.last_error());
+    ROAD_STEP(road, "open the saved show", open_saved_show(road, "Road Shots"), w.last_error());
     put_away_preflight(road);
     ROAD_STEP(road, "build mode after reopening", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
     ROAD_STEP(road, "the shots on disk", shot_names(road.show_on_disk()) == saved_shots,

@@ -219,6 +219,18 @@ void RealWindow::move_to(float x, float y) {
     if (over_window(x, y)) wait_for_pointer([&](const Pointer& p) { return p.x == at_x && p.y == at_y; });
 }
 
+bool RealWindow::frames_drawn(int count) {
+    const auto at = pointer();
+    if (!at) return false;
+    for (int i = 0; i < count; ++i) {
+        // To the side and back again, staying inside the display.
+        const int x = i % 2 == 0 ? (at->x > 0 ? at->x - 1 : at->x + 1) : at->x;
+        move_now(static_cast<float>(x), static_cast<float>(at->y));
+        if (!wait_for_pointer([&](const Pointer& p) { return p.x == x && p.y == at->y; })) return false;
+    }
+    return true;
+}
+
 void RealWindow::wheel(float x, float y, int notches) {
     move_to(x, y);
     for (int i = 0; i < std::abs(notches); ++i) xdotool({"click", notches > 0 ? "5" : "4"});

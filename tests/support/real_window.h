@@ -69,6 +69,10 @@ public:
     void wheel(float x, float y, int notches);
     // Moved there without waiting for a frame to see it, as a hand moves on while the window is busy.
     void move_now(float x, float y);
+    // Waits until the window has drawn `count` more frames, each seeing the pointer nudged by a
+    // pixel where it stands: what the App decides in the frames after a click has been drawn by
+    // then. False when a frame did not come.
+    bool frames_drawn(int count);
     // Where the window's last frame saw the pointer, and which buttons held; none before a frame
     // saw it over the window.
     struct Pointer {
