@@ -59,6 +59,18 @@ inline bool quit_saving_if_asked(Road& road) {
     return !w.find(save_and_close) || w.click(save_and_close);
 }
 
+// Build's side panel showing `shown`, a widget of the selected part's Properties: the panel goes
+// there by itself for some parts, for others its tab is chosen.
+inline bool properties_showing(Road& road, const WidgetQuery& shown) {
+    auto& w = road.window();
+    const auto tab = item("⚙ Properties", "picture_editors");
+    return test_support::eventually([&] {
+        if (w.find(shown)) return true;
+        if (w.find(tab)) w.click(tab, 1, 1s);
+        return false;
+    }, 20s);
+}
+
 // The show's shots on disk, by name, row by row.
 inline std::vector<std::string> shot_names(const nlohmann::json& show) {
     std::vector<std::string> names;
@@ -73,9 +85,29 @@ inline bool has(const std::vector<std::string>& names, const std::string& name) 
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Where the window draws the widgets an operator presses, each with its box.
+inline std::string pressed_widgets(Road& road) {
+    static const std::set<std::string> pressed{"item", "button", "card", "chip", "tile", "selectable"};
+    std::string text;
+    for (const auto& d : road.window().widgets())
+        if (pressed.contains(d.kind) && d.visible)
+            text += fmt::format("{} {} {} {:.0f} {:.0f} {:.0f} {:.0f}\n", d.kind, d.label, d.window, d.min_x, d.min_y,
+                                d.max_x, d.max_y);
+    return text;
+}
+
+// The widgets an operator presses stayed where they are drawn for `still` on end, within `limit`.
+inline bool settled(Road& road, std::chrono::milliseconds still, std::chrono::milliseconds limit) {
+    return test_support::eventually([&] {
+        const auto first = pressed_widgets(road);
+        return !test_support::eventually([&] { return pressed_widgets(road) != first; }, still);
+    }, limit);
+}
+
 // Preflight opens once by itself while the computer still has something to ask, when no show is
 // being chosen: the App decides so in the frame where it may (connected, the Start card answered,
-// no dialog up) and logs it. Whether it came up, once a few frames were drawn since.
+// no dialog up) and logs it. Whether it came up, once a few frames were drawn since and the window
+// settled.
 inline bool preflight_came_up(Road& road) {
     auto& w = road.window();
     const auto close_box = item("close window", "Preflight Checklist");
@@ -83,8 +115,13 @@ inline bool preflight_came_up(Road& road) {
     w.frames_drawn(3);
     if (w.find(close_box)) return true;
     // Opened, and still laying itself out on a slow machine.
-    if (road.log_since_start().find("Permissions: Preflight opened to ask") == std::string::npos) return false;
-    return w.wait_for(close_box, 10s).has_value();
+    if (road.log_since_start().find("Permissions: Preflight opened to ask") != std::string::npos)
+        return w.wait_for(close_box, 10s).has_value();
+    // What a connection or the Start card's answer opened (the Start card, a show) lays itself out
+    // as the machine's checks and the show's parts come in: a click meanwhile lands on a widget that
+    // moves away. Let it settle, no longer than Preflight was once waited for.
+    settled(road, 1500ms, 10s);
+    return w.find(close_box).has_value();
 }
 
 // Preflight, when it opened by itself, is put away. Its close box stands clear of the side panel,

@@ -88,8 +88,7 @@ TEST(OperatorsRoad, APageCueTakenAfterKorvaneCrashedWithItOnAirIsHeard) {
     ROAD_STEP(road, "cue 2: full screen", w.click(of_kind("Full screen", "tile")), w.last_error());
     ROAD_STEP(road, "cue 2: a part in Main", w.click(of_kind("Image or color", "selectable", "Popup")), w.last_error());
     const auto kind_combo = of_kind("draft_type_combo", "combo", "picture_editors");
-    if (!w.wait_for(kind_combo, 5s))
-        ROAD_STEP(road, "the part's Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "the part's Properties", properties_showing(road, kind_combo), "Properties never showed the part's kind");
     ROAD_STEP(road, "its kind", w.click(kind_combo), w.last_error());
     ROAD_STEP(road, "a web page", w.click(item("Guest / Web Page", "Combo_00")), w.last_error());
     ROAD_STEP(road, "its address field", w.click(of_kind("Page URL:", "field", "picture_editors")), w.last_error());

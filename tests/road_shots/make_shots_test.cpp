@@ -167,8 +167,8 @@ TEST(OperatorsRoad, MakesShotsOfEachKind) {
     ROAD_STEP(road, "build mode on air", w.click(of_kind("Build", "button", "top_panel")), w.last_error());
     ROAD_STEP(road, "the cue on air in Build", w.click(of_kind("1 Cue 1", "card")), w.last_error());
     ROAD_STEP(road, "the title's tile", w.click(of_kind("🔴 Good night", "part", "Build")), w.last_error());
-    if (!w.wait_for(item("🅰 Text", "picture_editors"), 5s))
-        ROAD_STEP(road, "its Properties", w.click(item("⚙ Properties", "picture_editors")), w.last_error());
+    ROAD_STEP(road, "its Properties", properties_showing(road, item("🅰 Text", "picture_editors")),
+              "Properties never showed the title's Text tab");
     ROAD_STEP(road, "its Text tab", w.click(item("🅰 Text", "picture_editors")), w.last_error());
     ROAD_STEP(road, "its words field", w.click(words_field), w.last_error());
     w.key("ctrl+a");
