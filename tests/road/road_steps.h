@@ -260,6 +260,10 @@ inline void connect(Road& road) {
     auto& w = road.window();
     ROAD_STEP(road, "connect", w.click(item("Connect to OBS")), w.last_error());
     ROAD_STEP(road, "connected", w.wait_for_text("OBS Connected", 120s), "the status bar never said OBS Connected");
+    // The first connection's render check shows a test page in a browser window of its own, over
+    // Korvane's, and logs its verdict at the end: the road goes on from there.
+    test_support::eventually([&] { return road.log_since_start().find("Browser render test:") != std::string::npos; },
+                             20s);
     put_away_preflight(road);
 }
 
