@@ -1,7 +1,7 @@
 // The plugin's level reports as the App keeps them: levels, balances, loud moments, the end of a
 // list at an unnamed entry, and the word when the reports come back after they stopped.
 #include "app/audio/audio_desk.h"
-#include "app/audio/level_reports.h"
+#include "app/desk_hooks/level_reports.h"
 #include "fakes.h"
 #include "headless.h"
 

@@ -1,7 +1,7 @@
 #include "fixture.h"
 #include "app/show/edited_copies.h"
 
-#include "app/audio/channels.h"
+#include "app/show/audio_channels.h"
 
 namespace {
 

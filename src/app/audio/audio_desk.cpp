@@ -3,7 +3,7 @@
 // shot drops the request and says so in the log.
 #include "app/audio/audio_desk.h"
 
-#include "app/audio/audio_stack.h"
+#include "app/show/audio_stack.h"
 #include "app/show/row_queries.h"
 #include "app/show/audio_fades.h"
 #include "app/show/stacking.h"
@@ -234,6 +234,17 @@ void AudioDesk::refresh_audio_channels(const AudioFrameFacts& facts) {
 void AudioDesk::note_channel_level(const ShotId& shot, float volume) {
     for (std::size_t i = 0; i < fader_count; ++i)
         if (fader_slots_[i] && fader_slots_[i]->shot == shot) fader_pickup_[i] = {false, midi_value(volume)};
+}
+
+// The faders' slots follow the stack again and each takes its shot's volume; the controller's
+// master faders are not in this build.
+void AudioDesk::follow_channel_levels(bool layer_mode, bool midi_on) {
+    refresh_audio_channels({.layer_mode = layer_mode, .midi_on = midi_on});
+    for (const auto& slot : fader_slots_) {
+        if (!slot || slot->row >= model_->layers.size()) continue;
+        if (const auto* shot = model_->shot_by_id(slot->shot)) note_channel_level(slot->shot, shot->volume);
+    }
+    resolve_audio_channels();
 }
 
 void AudioDesk::resolve_audio_channels() {

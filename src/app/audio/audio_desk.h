@@ -18,14 +18,15 @@
 #include "app/audio/audio_filters.h"
 #include "app/audio/audio_obs_port.h"
 #include "app/audio/bus_levels.h"
-#include "app/audio/channels.h"
+#include "app/show/audio_channels.h"
 #include "app/audio/fader_slots.h"
-#include "app/audio/level_reports.h"
+#include "app/desk_hooks/level_reports.h"
 #include "app/audio/mic_check.h"
 #include "app/audio/monitor_output.h"
 #include "app/audio/shot_audio_status.h"
 #include "app/audio/sound_list.h"
 #include "app/desk_hooks/staging_port.h"
+#include "app/desk_hooks/audio_port.h"
 #include "obs/ui_event.h"
 
 #include <nlohmann/json.hpp>
@@ -99,7 +100,7 @@ public:
     virtual void note_monitor_output_applied() = 0;
 };
 
-class AudioDesk {
+class AudioDesk : public AudioPort {
 public:
     using Now = std::function<StagingClock::time_point()>;
     // The MIDI controller's lights; empty while no output is attached.
@@ -133,14 +134,14 @@ public:
     // ---- volume, mute and solo ------------------------------------------------------------
     using SavedMonitors = std::optional<std::vector<std::pair<ShotId, show::AudioMonitor>>>;
     // The soloed shot per side (0 Program, 1 Preview), and the monitor types its solo replaced.
-    const std::array<std::optional<ShotId>, 2>& solo_monitor() const { return solo_monitor_; }
+    const std::array<std::optional<ShotId>, 2>& solo_monitor() const override { return solo_monitor_; }
     const std::array<SavedMonitors, 2>& saved_monitors() const { return saved_monitors_; }
     // The linear gain OBS should have for a shot now (bus trims and background gain).
     float effective_gain(const Shot& shot) const;
     // The monitor type OBS should have for a shot outside a solo change.
     show::AudioMonitor monitor_type(const Shot& shot) const;
-    void set_shot_volume(std::size_t row, std::size_t index, float volume);
-    void toggle_shot_mute(std::size_t row, std::size_t index);
+    void set_shot_volume(std::size_t row, std::size_t index, float volume) override;
+    void toggle_shot_mute(std::size_t row, std::size_t index) override;
     void set_shot_audio_monitor(std::size_t row, std::size_t index, std::uint8_t side);
     // The bus trims and the background gain changed: every staged sound gets its new gain.
     void apply_bus_levels();
@@ -159,7 +160,8 @@ public:
     // The controller's lights follow the slots from now on.
     void attach_lights(Lights lights) { lights_ = std::move(lights); }
     void refresh_audio_channels(const AudioFrameFacts& facts);
-    void note_channel_level(const ShotId& shot, float volume);
+    void note_channel_level(const ShotId& shot, float volume) override;
+    void follow_channel_levels(bool layer_mode, bool midi_on) override;
     void resolve_audio_channels();
     // A fader moved from `previous` to `value`: the slot's volume once picked up.
     void fader_moved(std::size_t fader, std::uint8_t previous, std::uint8_t value);
@@ -179,8 +181,8 @@ public:
     const std::set<std::string>& global_filter_targets() const { return global_filter_targets_; }
     const std::optional<std::string>& global_filter_error() const { return global_filter_error_; }
     const std::optional<std::string>& selected_global_filter() const { return selected_global_filter_; }
-    bool global_filters_open() const { return global_filters_open_; }
-    const std::optional<std::size_t>& layer_filters_row() const { return layer_filters_row_; }
+    bool global_filters_open() const override { return global_filters_open_; }
+    const std::optional<std::size_t>& layer_filters_row() const override { return layer_filters_row_; }
     const std::optional<std::vector<AudioFilter>>& layer_filter_list() const { return layer_filter_list_; }
     const std::optional<std::string>& selected_layer_filter() const { return selected_layer_filter_; }
     const std::optional<std::string>& layer_filter_error() const { return layer_filter_error_; }
@@ -190,7 +192,7 @@ public:
     void show_global_filters(bool layer_mode);
     void close_global_filters() { global_filters_open_ = false; }
     void close_layer_filters() { layer_filters_row_.reset(); }
-    void close_filter_panels();
+    void close_filter_panels() override;
     // The filter chosen in each panel's stack.
     void select_global_filter(std::optional<std::string> name) { selected_global_filter_ = std::move(name); }
     void select_layer_filter(std::optional<std::string> name) { selected_layer_filter_ = std::move(name); }
@@ -206,7 +208,7 @@ public:
     // ---- levels ------------------------------------------------------------------------------
     // The last peak of each input and its per-channel offsets, as the level reports held them at
     // the frame's start.
-    const InputLevels& input_levels() const { return input_levels_; }
+    const InputLevels& input_levels() const override { return input_levels_; }
     const ChannelOffsets& input_channel_offsets() const { return input_channel_offsets_; }
 
     // ---- OBS's mute state -------------------------------------------------------------------
@@ -217,7 +219,11 @@ public:
     // ---- the frame and OBS's answers ------------------------------------------------------
     void frame(const AudioFrameFacts& facts);
     // Filter lists and failures, and mute reports; false for every other event.
-    bool take_event(const obs::UiEvent& event);
+    bool take_event(const obs::UiEvent& event) override;
+    // A scripted show's frame and steps (audio_scenario.cpp).
+    void scenario_frame(bool layer_mode) override;
+    korvane::Result<bool> run_scenario_step(const std::string& name, const nlohmann::json& value) override;
+    std::vector<std::string> scenario_step_lines() const override;
 
     const StagingPort& staging() const { return *desk_; }
     const ShowModel& model() const { return *model_; }
@@ -239,7 +245,10 @@ public:
     void feed_midi_value(std::uint8_t control, std::uint8_t value);
     // The Audio Out tab in the space left to it (in the side dock), and the windows it opens,
     // floating while the tab does not dock them.
-    void audio_out_tab();
+    void audio_out_tab() override;
+    // The Preflight's bus cards and read-only layer cards.
+    void preflight_bus_cards(const ui::AudioOutFacts& facts) override;
+    void preflight_layer_cards(::settings::MeterDecay decay) override;
     void draw_audio_windows();
     // The monitor output setting follows the choice (none: whatever OBS is set to).
     void apply_monitor_output(std::optional<std::size_t> device);
@@ -264,11 +273,11 @@ public:
     // What a shot's Level section says of its sound (shot_audio_link.cpp): none for a shot
     // that is not there.
     std::optional<ShotAudioStatus> shot_audio_status(std::size_t layer, std::size_t shot) const;
-    std::optional<ShotAudioStatus> shot_audio_status_of(const Shot& shot) const;
+    std::optional<ShotAudioStatus> shot_audio_status_of(const Shot& shot) const override;
 
     // Set level (level_link.cpp): an 8 s listen to the shot's live sound, then its trim to the
     // show's standard; the "Level the show's sound" window walks every live sound through it.
-    void start_set_level(const ShotId& id);
+    void start_set_level(const ShotId& id) override;
     void open_level_window();
     // The runs, made at the first use.
     const SetLevelRuns& set_levels();
@@ -288,7 +297,7 @@ public:
 
     // The inputs' levels and balances as OBS and the companion plugin report them; the event
     // intake writes them, the frame's watch tells when the plugin's stopped (level_watch.cpp).
-    const LevelReports& level_reports() const { return levels_; }
+    const LevelReports& level_reports() const override { return levels_; }
     // The plugin's "audio_levels" event data (true: its reports were lost and came back), and
     // OBS's own input meters as (input, dB) pairs.
     bool take_plugin_levels(const nlohmann::json& event_data, Clock::time_point now);
@@ -299,7 +308,7 @@ public:
 
     // The "🔊 Live Audio Sources" window while it is open, and what its Solo left muted
     // (live_audio_link.cpp); every frame.
-    void live_audio_sources();
+    void live_audio_sources() override;
 
 private:
     SetLevelRuns& level_runs();

@@ -97,6 +97,14 @@ std::vector<std::string> audio_step_lines(const AudioDesk& audio) {
     return lines;
 }
 
+void AudioDesk::scenario_frame(bool layer_mode) { frame({.layer_mode = layer_mode, .midi_on = false}); }
+
+korvane::Result<bool> AudioDesk::run_scenario_step(const std::string& name, const nlohmann::json& value) {
+    return run_audio_step(*this, *model_, *desk_, name, value);
+}
+
+std::vector<std::string> AudioDesk::scenario_step_lines() const { return audio_step_lines(*this); }
+
 std::vector<std::string> show_audio_inputs(const ShowModel& model) {
     std::vector<std::string> inputs;
     for (const auto& layer : model.layers)

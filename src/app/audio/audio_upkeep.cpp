@@ -3,6 +3,7 @@
 // monitor output setting, which OBS's monitoring device and the local player follow.
 #include "app/audio/audio_desk.h"
 #include "app/audio/audio_out_tab.h"
+#include "app/audio/audio_panels.h"
 #include "app/audio/live_audio_sources.h"
 #include "app/audio/midi_controls.h"
 #include "app/audio/set_level_runs.h"
@@ -11,6 +12,8 @@
 #include "app/show/show_model.h"
 #include "obs/obs_handle.h"
 #include "settings/app_settings.h"
+
+#include <imgui.h>
 
 #include <utility>
 
@@ -95,6 +98,16 @@ void AudioDesk::audio_out_tab() {
     if (answer.monitor.opened) hooks_->monitor_list_opened();
     if (answer.monitor.follow_obs) apply_monitor_output(std::nullopt);
     else if (answer.monitor.device) apply_monitor_output(answer.monitor.device);
+}
+
+void AudioDesk::preflight_bus_cards(const ui::AudioOutFacts& facts) { ui::bus_cards(*this, facts); }
+
+void AudioDesk::preflight_layer_cards(::settings::MeterDecay decay) {
+    const auto rows = ui::strip_rows(*this, false, false);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (k > 0) ImGui::SameLine();
+        ui::layer_audio_card(*this, rows[k], decay);
+    }
 }
 
 // The channels window and the filter windows that float while the tab does not dock them.

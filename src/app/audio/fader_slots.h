@@ -1,7 +1,7 @@
 #pragma once
 // The MIDI faders' side of the channels: volume and MIDI value both ways, soft take-over (a
 // fader must meet the slot's value before it moves it) and the controller's 24 light states.
-#include "app/audio/channels.h"
+#include "app/show/audio_channels.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The show's sound list: one entry per distinct sound source the active rundown's cues, the
 // live guests, the audio rows and the two stagings use, in the order the show brings them in.
 // Outside layer mode the mixer's strips and the MIDI faders follow it. Computed when needed.
-#include "app/audio/channels.h"
+#include "app/show/audio_channels.h"
 #include "app/audio/fader_slots.h"
 
 #include <cstdint>

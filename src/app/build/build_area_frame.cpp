@@ -17,7 +17,7 @@
 #include "library/path_keys.h"
 #include "app/guests/guest_desk.h"
 
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/build/arrangement_rows.h"
 #include "app/build/build_area.h"
 #include "app/build/build_prep.h"

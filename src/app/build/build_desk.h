@@ -32,7 +32,7 @@ struct SavedLayout;
 
 namespace app {
 
-class AudioDesk;
+class AudioPort;
 class CueDesk;
 class DeskContext;
 class FeedsPort;
@@ -261,9 +261,9 @@ struct GroupStagingFacts {
 
 class BuildDesk {
 public:
-    BuildDesk(ShowModel& model, StagingPort& desk, BuildHooks& hooks, AudioDesk* audio = nullptr);
+    BuildDesk(ShowModel& model, StagingPort& desk, BuildHooks& hooks, AudioPort* audio = nullptr);
     // The window's: the Build area's panels draw with the neighbours.
-    BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingPort& desk, AudioDesk& audio,
+    BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingPort& desk, AudioPort& audio,
               BuildHooks& hooks);
     ~BuildDesk();
 
@@ -276,7 +276,7 @@ public:
     const ShowModel& model() const { return *model_; }
     const StagingPort& desk() const { return *desk_; }
     // The sound desk, where one runs (its input levels feed the parts' readouts).
-    const AudioDesk* audio_desk() const { return audio_; }
+    const AudioPort* audio_desk() const { return audio_; }
 
     // The rows panel's second phase: this frame's requests, in their fixed order.
     void carry_out(RowsPanelRequests& requests);
@@ -553,7 +553,7 @@ private:
     ObsConnectionPort& obs_connection_desk() const;
     FeedsPort& feeds_desk() const;
     PtzDesk& ptz_desk() const;
-    AudioDesk& sound_desk() const { return *audio_; }
+    AudioPort& sound_desk() const { return *audio_; }
 
     ui::TabFacts properties_tab_facts(const Shot& shot) const;
     void hide_row(std::size_t row, bool hidden);
@@ -603,7 +603,7 @@ private:
     ShowModel* model_;
     StagingPort* desk_;
     BuildHooks* hooks_;
-    AudioDesk* audio_;
+    AudioPort* audio_;
     std::optional<BuildNeighbours> window_;
     std::unique_ptr<BuildArea> area_;
 };

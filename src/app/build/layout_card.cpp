@@ -4,7 +4,7 @@
 // layout chooser for a group with nothing in it yet.
 #include "app/build/rows_list.h"
 
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/build/part_header_row.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/saved_layouts.h"

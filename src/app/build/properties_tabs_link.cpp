@@ -5,7 +5,7 @@
 #include "app/onboarding/onboarding_desk.h"
 #include "app/ui/picture_editors.h"
 #include "settings/app_settings.h"
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/build/build_desk.h"
 #include "app/build/saved_layouts.h"

@@ -1,6 +1,6 @@
 // The rows panel's second phase: each request of the frame carried out, in a fixed order, after
 // the whole panel has been drawn. A request naming a row or shot that no longer exists is ignored.
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/show/edited_copies.h"
 #include "app/build/build_desk.h"
 #include "app/build/build_area.h"
@@ -16,10 +16,10 @@
 
 namespace app {
 
-BuildDesk::BuildDesk(ShowModel& model, StagingPort& desk, BuildHooks& hooks, AudioDesk* audio)
+BuildDesk::BuildDesk(ShowModel& model, StagingPort& desk, BuildHooks& hooks, AudioPort* audio)
     : model_(&model), desk_(&desk), hooks_(&hooks), audio_(audio), area_(std::make_unique<BuildArea>()) {}
 
-BuildDesk::BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingPort& desk, AudioDesk& audio,
+BuildDesk::BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingPort& desk, AudioPort& audio,
                      BuildHooks& hooks)
     : BuildDesk(model, desk, hooks, &audio) {
     window_.emplace(neighbours);

@@ -10,8 +10,8 @@
 #include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_model.h"
 
-#include "app/audio/audio_desk.h"
-#include "app/audio/channels.h"
+#include "app/desk_hooks/audio_port.h"
+#include "app/show/audio_channels.h"
 #include "app/build/build_area.h"
 #include "app/build/shot_source_rows.h"
 #include "app/library/media_library.h"

@@ -30,7 +30,7 @@ public:
     void apply_monitor_output(std::optional<std::size_t> device) override { app_.audio_desk().apply_monitor_output(device); }
     void monitor_devices_asked(Clock::time_point at) override { app_.obs_connection_desk().note_monitor_devices_asked(at); }
     const MonitorFeeds* monitors() const override { return app_.monitor_desk().monitors_if_made(); }
-    const AudioDesk& audio() const override { return app_.audio_desk(); }
+    const AudioPort& audio() const override { return app_.audio_desk(); }
 
     const std::string& report_note() const override { return app_.diagnostics_desk().bug_report_form().description; }
     void set_report_note(std::string note) override { app_.diagnostics_desk().set_report_note(std::move(note)); }

@@ -3,7 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/controllers.h"
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/desk_hooks/deck_port.h"
 #include "app/desk_context.h"
 #include "app/going_live/status_bar.h"

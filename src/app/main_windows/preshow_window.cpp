@@ -2,7 +2,7 @@
 // list, the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
 #include "app/onboarding/onboarding_desk.h"
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/controllers.h"

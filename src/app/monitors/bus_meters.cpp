@@ -2,7 +2,7 @@
 // NDI outputs that measure them.
 #include "app/monitors/bus_meters.h"
 
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "settings/app_settings.h"

@@ -94,7 +94,7 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
 
 namespace app {
 
-MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
+MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioPort& audio,
                          ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingDesk& onboarding,
                          ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),

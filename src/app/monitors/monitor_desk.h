@@ -32,7 +32,7 @@ class WindowHost;
 
 namespace app {
 
-class AudioDesk;
+class AudioPort;
 class CueDesk;
 class DeskContext;
 class ShowModel;
@@ -77,7 +77,7 @@ public:
 
 class MonitorDesk {
 public:
-    MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioDesk& audio,
+    MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioPort& audio,
                 ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingDesk& onboarding,
                 ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks);
     ~MonitorDesk();
@@ -161,7 +161,7 @@ private:
     StagingPort& staging_;
     CueDesk& cues_;
     PtzDesk& ptz_;
-    AudioDesk& audio_;
+    AudioPort& audio_;
     ObsConnectionPort& obs_connection_;
     GoingLivePort& going_live_;
     OnboardingDesk& onboarding_;

@@ -3,7 +3,7 @@
 
 namespace app {
 
-ObsConnectionDesk::ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingPort& staging, AudioDesk& audio,
+ObsConnectionDesk::ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingPort& staging, AudioPort& audio,
                                      ShowFilePort& show_files, ObsConnectionHooks& hooks)
     : ctx_(context), show_(show), staging_(staging), audio_(audio), show_files_(show_files), hooks_(hooks) {}
 

@@ -43,7 +43,7 @@ enum class SetupMilestone;
 
 namespace app {
 
-class AudioDesk;
+class AudioPort;
 class BuildDesk;
 class DeskContext;
 class ShowModel;
@@ -124,7 +124,7 @@ public:
 
 class ObsConnectionDesk : public ObsConnectionPort {
 public:
-    ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingPort& staging, AudioDesk& audio, ShowFilePort& show_files,
+    ObsConnectionDesk(DeskContext& context, ShowModel& show, StagingPort& staging, AudioPort& audio, ShowFilePort& show_files,
                       ObsConnectionHooks& hooks);
     ~ObsConnectionDesk();
 
@@ -341,7 +341,7 @@ private:
     DeskContext& ctx_;
     ShowModel& show_;
     StagingPort& staging_;
-    AudioDesk& audio_;
+    AudioPort& audio_;
     ShowFilePort& show_files_;
     ObsConnectionHooks& hooks_;
 

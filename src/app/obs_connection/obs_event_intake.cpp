@@ -3,7 +3,7 @@
 // the operator's own OBS set-up into the settings, and the faders follow the shots' volumes.
 #include "app/obs_connection/obs_connection_desk.h"
 
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
@@ -83,15 +83,8 @@ void app::ObsConnectionDesk::remember_user_obs_setup(const obs::ui_event::Previo
 }
 
 // No hardware controller with channel faders is part of this build yet.
-// The faders' slots follow the stack again and each takes its shot's volume; the controller's
-// master faders are not in this build.
 void app::ObsConnectionDesk::refresh_channel_levels() {
-    audio_.refresh_audio_channels({ctx_.mode() == app::AppMode::Build, ctx_.settings().midi_enabled});
-    for (const auto& slot : audio_.fader_slots()) {
-        if (!slot || slot->row >= show_.layers.size()) continue;
-        if (const auto* shot = show_.shot_by_id(slot->shot)) audio_.note_channel_level(slot->shot, shot->volume);
-    }
-    audio_.resolve_audio_channels();
+    audio_.follow_channel_levels(ctx_.mode() == app::AppMode::Build, ctx_.settings().midi_enabled);
 }
 
 void app::ObsConnectionDesk::take_obs_login(std::uint16_t port, const std::string& password) {

@@ -7,8 +7,8 @@
 #include "app/desk_context.h"
 #include "app/controllers.h"
 #include "settings/app_settings.h"
-#include "app/audio/level_reports.h"
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/level_reports.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/show/edited_copies.h"
 
 #include "app/monitors/monitor_feeds.h"

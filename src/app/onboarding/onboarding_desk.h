@@ -54,7 +54,7 @@ struct AudioOutFacts;
 
 namespace app {
 
-class AudioDesk;
+class AudioPort;
 class CueDesk;
 class DeskContext;
 class ShowModel;
@@ -182,7 +182,7 @@ public:
 class OnboardingDesk final : public TourMarks {
 public:
     OnboardingDesk(DeskContext& context, ShowModel& show, ShowFilePort& show_files, MainWindowsDesk& main_windows,
-                   StagingPort& staging, CueDesk& cues, LibraryDesk& library, AudioDesk& audio,
+                   StagingPort& staging, CueDesk& cues, LibraryDesk& library, AudioPort& audio,
                    OnboardingHooks& hooks);
     ~OnboardingDesk() override;
 
@@ -353,7 +353,7 @@ private:
     StagingPort& staging_;
     CueDesk& cues_;
     LibraryDesk& library_;
-    AudioDesk& audio_;
+    AudioPort& audio_;
     OnboardingHooks& hooks_;
     TourState tour_;
     std::optional<TutorialRun> tutorial_;

@@ -6,7 +6,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding.h"
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 
 #include "app/audio/audio_panels.h"
 #include "app/audio/meter_decay_choices.h"
@@ -43,7 +43,7 @@ void app::OnboardingDesk::preflight_audio_tab() {
     // A change of either master level goes to OBS through the cards; a MIDI controller's knob
     // meets the new level again before it moves it (midi_controls.cpp).
     ImGui::BeginGroup();
-    app::ui::bus_cards(audio_, facts);
+    audio_.preflight_bus_cards(facts);
     ImGui::EndGroup();
     ImGui::SameLine(0, 16);
     ImGui::BeginGroup();
@@ -57,10 +57,6 @@ void app::OnboardingDesk::preflight_audio_tab() {
     ImGui::Dummy(ImVec2(0, 4));
     // Every layer of the audio stack, each as a small card of what is heard, with nothing to change.
     ImGui::BeginChild("##preflight_layers", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar);
-    const auto rows = app::ui::strip_rows(audio_, false, false);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        if (k > 0) ImGui::SameLine();
-        app::ui::layer_audio_card(audio_, rows[k], facts.decay);
-    }
+    audio_.preflight_layer_cards(facts.decay);
     ImGui::EndChild();
 }

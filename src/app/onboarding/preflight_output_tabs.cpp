@@ -9,7 +9,7 @@
 #include "app/desk_hooks/obs_watch.h"
 #include "app/desk_hooks/stream_watch.h"
 #include "app/desk_hooks/going_live.h"
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 
 #include "app/ui/stream_health_list.h"
 #include "app/ui/upload_test.h"

@@ -8,7 +8,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/desk_hooks/status_checks.h"
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/show/show_structure.h"
 #include "app/desk_hooks/obs_facts.h"

@@ -8,11 +8,11 @@
 #include "ndi/ndi_runtime.h"
 #include "app/desk_hooks/going_live.h"
 #include "app/desk_hooks/obs_facts.h"
-#include "app/audio/level_reports.h"
+#include "app/desk_hooks/level_reports.h"
 #include "app/desk_hooks/obs_watch.h"
 #include "app/desk_hooks/stream_watch.h"
 #include "app/app_state.h"
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/ui/modal_dialog.h"
 

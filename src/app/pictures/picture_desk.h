@@ -26,7 +26,7 @@
 
 namespace app {
 
-class AudioDesk;
+class AudioPort;
 class BuildDesk;
 class CueDesk;
 class DeskContext;
@@ -86,7 +86,7 @@ class PictureDesk {
 public:
     PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
                 OnboardingDesk& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
-                TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioDesk& audio, FeedsPort& feeds,
+                TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioPort& audio, FeedsPort& feeds,
                 std::unique_ptr<PictureHooks> hooks);
     ~PictureDesk();
 
@@ -211,7 +211,7 @@ private:
     TitleDesk& titles_;
     GuestDesk& guests_;
     LibraryDesk& library_;
-    AudioDesk& audio_;
+    AudioPort& audio_;
     FeedsPort& feeds_;
     std::unique_ptr<PictureHooks> hooks_;
     PictureEditors editors_;

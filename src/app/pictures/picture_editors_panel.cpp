@@ -3,7 +3,7 @@
 // beside the 9:16 monitor.
 #include "app/pictures/picture_desk.h"
 
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/desk_context.h"

@@ -9,7 +9,7 @@
 // Build area keeps beside the side column, and the channel strips widen no column of their own.
 #include "app/pictures/picture_desk.h"
 
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/audio/sound_list.h"
 #include "app/desk_context.h"
 #include "app/guests/guest_desk.h"

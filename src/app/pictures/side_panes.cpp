@@ -2,7 +2,7 @@
 // selected shot's editors (its Properties, its PiP tab, or the cue Build panel in Build).
 #include "app/pictures/picture_desk.h"
 
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"
 #include "app/build/properties_tab_bodies.h"

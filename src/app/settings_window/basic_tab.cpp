@@ -5,7 +5,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/desk_hooks/obs_facts.h"
 #include "app/settings_window/settings_texts.h"

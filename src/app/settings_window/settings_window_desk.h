@@ -25,7 +25,7 @@ struct AppSettings;
 
 namespace app {
 
-class AudioDesk;
+class AudioPort;
 class DeskContext;
 class MonitorFeeds;
 class ObsReadiness;
@@ -56,7 +56,7 @@ public:
     virtual void apply_monitor_output(std::optional<std::size_t> device) = 0;
     virtual void monitor_devices_asked(Clock::time_point at) = 0;
     virtual const MonitorFeeds* monitors() const = 0;
-    virtual const AudioDesk& audio() const = 0;
+    virtual const AudioPort& audio() const = 0;
 
     // The diagnostics report: the operator's note, the summary shown and sent, a report saved
     // and the one saved last.

@@ -1,6 +1,6 @@
 #include "app/show/row_queries.h"
 
-#include "app/audio/channels.h"
+#include "app/show/audio_channels.h"
 #include "show_records/sound_kinds.h"
 #include "vdo_ninja/links.h"
 

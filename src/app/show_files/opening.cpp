@@ -1,6 +1,6 @@
 // Opening a show file: OBS's video switched to the show's first when it differs, then the file
 // read, the live show emptied and the show's content applied.
-#include "app/audio/channels.h"
+#include "app/show/audio_channels.h"
 #include "app/controllers.h"
 #include "app/desk_hooks/going_live.h"
 #include "app/main_windows/main_windows.h"

@@ -1,7 +1,6 @@
 #include "app/staging/scenario.h"
 
 #include "app/cues/transport_scenario.h"
-#include "app/audio/audio_scenario.h"
 #include "app/build/build_scenario.h"
 #include "app/cues/cue_labels.h"
 #include "app/show/group_building.h"
@@ -539,7 +538,7 @@ void run_frame(ScenarioContext& context, bool obs_runs) {
     if (context.camera_moves) context.camera_moves->upkeep();
     if (context.audio) {
         const bool layer_mode = !context.cue_hooks || context.cue_hooks->current == AppMode::Build;
-        context.audio->frame({layer_mode, false});
+        context.audio->scenario_frame(layer_mode);
     }
     if (obs_runs) {
         // What the frame queued runs too, and its answers are taken in the same frame.
@@ -565,7 +564,7 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     auto cue_step = run_cue_step(context, name, value);
     if (!cue_step) return fail(cue_step.error());
     korvane::Result<bool> audio_step = false;
-    if (!*cue_step && context.audio) audio_step = run_audio_step(*context.audio, model, desk, name, value);
+    if (!*cue_step && context.audio) audio_step = context.audio->run_scenario_step(name, value);
     if (!audio_step) return fail(audio_step.error());
     const bool shift = step.value("shift", false);
     if (shift && name != "select") return fail("\"shift\" goes with \"select\"");
@@ -762,7 +761,7 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
         if (context.cues)
             if (auto line = build_cue_line(*context.cues, *context.model, context.desk->groups())) print("  " + *line);
         if (context.audio)
-            for (const auto& line : audio_step_lines(*context.audio)) print("  " + line);
+            for (const auto& line : context.audio->scenario_step_lines()) print("  " + line);
         if (context.audio_lines)
             for (const auto& line : context.audio_lines()) print("  " + line);
     }

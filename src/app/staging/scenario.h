@@ -8,7 +8,7 @@
 //               {"name": "Titles", "group": "Show Title", "shots": [{"name": "Name", "kind": "Title"}]}],
 //      "transition": {"name": "Fade", "duration_ms": 300},
 //      "steps": [{"stage": [0, 1]}, {"take": true}, {"advance_ms": 450}, {"event": {"TakeDone": null}}]}
-#include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_port.h"
 #include "app/cues/cue_desk.h"
 #include "app/desk_hooks/iso_plan.h"
 #include "app/ui/portrait_refresh.h"
@@ -104,7 +104,7 @@ struct ScenarioContext {
     CameraMoves* camera_moves = nullptr;
     // The audio desk, when the scenario has one: its steps, its frame after every step and its
     // lines; `audio_lines` adds what OBS holds of the show's sound.
-    AudioDesk* audio = nullptr;
+    AudioPort* audio = nullptr;
     std::function<std::vector<std::string>()> audio_lines;
     // Build, when the scenario has it: the rows panel's requests, ADD and selecting (build_scenario.h).
     BuildDesk* build = nullptr;

@@ -1,4 +1,4 @@
-#include "app/audio/audio_stack.h"
+#include "app/show/audio_stack.h"
 
 #include <algorithm>
 

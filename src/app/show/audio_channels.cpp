@@ -1,6 +1,6 @@
-#include "app/audio/channels.h"
+#include "app/show/audio_channels.h"
 
-#include "app/audio/audio_stack.h"
+#include "app/show/audio_stack.h"
 #include "app/show/show_queries.h"
 #include "app/show/audio_fades.h"
 #include "app/show/stacking.h"

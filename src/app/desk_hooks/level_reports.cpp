@@ -1,4 +1,4 @@
-#include "app/audio/level_reports.h"
+#include "app/desk_hooks/level_reports.h"
 
 #include <nlohmann/json.hpp>
 
