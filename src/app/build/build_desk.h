@@ -37,7 +37,7 @@ class CueDesk;
 class DeskContext;
 class FeedsPort;
 class GuestDesk;
-class LibraryDesk;
+class LibraryPort;
 class MainWindowsDesk;
 class ObsConnectionPort;
 class OnboardingDesk;
@@ -160,7 +160,7 @@ struct BuildNeighbours {
     DeskContext& context;
     CueDesk& cues;
     TitleDesk& titles;
-    LibraryDesk& library;
+    LibraryPort& library;
     GuestDesk& guests;
     OnboardingDesk& onboarding;
     ShowFilePort& show_files;
@@ -545,7 +545,7 @@ private:
     // The cue being built holds a layout group whose boxes OBS is still making.
     void cue_holds_waiting_group(const ShotId& group);
     TitleDesk& title_desk() const;
-    LibraryDesk& library_desk() const;
+    LibraryPort& library_desk() const;
     GuestDesk& guest_desk() const;
     OnboardingDesk& onboarding_desk() const;
     ShowFilePort& show_file_desk() const;

@@ -11,7 +11,7 @@
 #include "app/ptz/ptz_desk.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/build/build_area.h"
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/not_available.h"
 #include "app/show/show_model.h"
 #include "app/show/slide_shows_on_air.h"

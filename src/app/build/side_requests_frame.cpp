@@ -6,7 +6,7 @@
 #include "app/desk_hooks/obs_connection_port.h"
 #include "app/ui/picture_editors.h"
 #include "app/titles/title_desk.h"
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_model.h"
 
@@ -14,8 +14,7 @@
 #include "app/show/audio_channels.h"
 #include "app/build/build_area.h"
 #include "app/build/shot_source_rows.h"
-#include "app/library/media_library.h"
-#include "app/library/trim_work.h"
+#include "app/desk_hooks/media_library_state.h"
 #include "app/not_available.h"
 #include "app/desk_hooks/obs_facts.h"
 #include "app/show/scroll_words.h"

@@ -1,15 +1,15 @@
 #include "app/bulk_media/bulk_entries.h"
 
-#include "app/library/media_library.h"
+#include "app/desk_hooks/media_library_state.h"
 
 namespace app {
 
-bulk_media_window::TableStamps bulk_table_stamps(const MediaLibrary& library) {
+bulk_media_window::TableStamps bulk_table_stamps(const MediaLibraryState& library) {
     return {library.bulk.listing_id, library.bulk.listing.size(), library.bulk.info.revision, library.show.listing_id,
             library.show.listing.size()};
 }
 
-bool refresh_bulk_entries(bulk_media_window::BulkMediaWindow& window, const MediaLibrary& library) {
+bool refresh_bulk_entries(bulk_media_window::BulkMediaWindow& window, const MediaLibraryState& library) {
     const auto stamps = bulk_table_stamps(library);
     const auto& index = library.bulk.index;
     const bulk_media_window::TableListing listing{index.root, index.names};

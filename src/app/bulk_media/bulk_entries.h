@@ -5,11 +5,11 @@
 
 namespace app {
 
-class MediaLibrary;
+struct MediaLibraryState;
 
 // The five stamps of the inputs the Bulk Media table is built from.
-bulk_media_window::TableStamps bulk_table_stamps(const MediaLibrary& library);
+bulk_media_window::TableStamps bulk_table_stamps(const MediaLibraryState& library);
 // True when the entries were rebuilt.
-bool refresh_bulk_entries(bulk_media_window::BulkMediaWindow& window, const MediaLibrary& library);
+bool refresh_bulk_entries(bulk_media_window::BulkMediaWindow& window, const MediaLibraryState& library);
 
 }  // namespace app

@@ -30,14 +30,14 @@ struct TableSort;
 namespace app {
 
 class MediaHost;
-class MediaLibrary;
+struct MediaLibraryState;
 struct BulkMediaState;
 
 class BulkMediaHooks {
 public:
     virtual ~BulkMediaHooks() = default;
     // The media library: the Bulk Media folder's listing and the show's, and the show's rescan.
-    virtual const MediaLibrary& media_library() const = 0;
+    virtual const MediaLibraryState& media_library() const = 0;
     virtual void rescan_media_library() = 0;
     // The Bulk Media folder listed again with this ffmpeg (none: cleared), or its listing ended.
     virtual void rescan_bulk(const std::optional<std::filesystem::path>& folder, const std::optional<std::string>& ffmpeg) = 0;

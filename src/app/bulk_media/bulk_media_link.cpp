@@ -3,7 +3,7 @@
 #include "app/bulk_media/bulk_media_desk.h"
 
 #include "app/bulk_media/bulk_media_state.h"
-#include "app/library/media_library.h"
+#include "app/desk_hooks/media_library_state.h"
 #include "bulk_media/bulk_entry.h"
 #include "diagnostics/log.h"
 #include "library/path_keys.h"

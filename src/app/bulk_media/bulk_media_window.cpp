@@ -7,7 +7,7 @@
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/bulk_media/bulk_window.h"
 #include "app/desk_hooks/media_host.h"
-#include "app/library/media_library.h"
+#include "app/desk_hooks/media_library_state.h"
 #include "app/ui/widgets.h"
 #include "bulk_media/copy_to_show.h"
 #include "diagnostics/log.h"

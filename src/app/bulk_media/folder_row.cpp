@@ -5,7 +5,7 @@
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/bulk_media/bulk_media_state.h"
-#include "app/library/media_library.h"
+#include "app/desk_hooks/media_library_state.h"
 #include "app/status_line.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"

@@ -12,7 +12,7 @@
 class AppBulkMediaHooks final : public app::BulkMediaHooks {
 public:
     explicit AppBulkMediaHooks(App& app) : app_(app) {}
-    const app::MediaLibrary& media_library() const override { return app_.library_desk().media_library(); }
+    const app::MediaLibraryState& media_library() const override { return app_.library_desk().media_library(); }
     void rescan_media_library() override { app_.library_desk().rescan_media_library(); }
     void rescan_bulk(const std::optional<std::filesystem::path>& folder, const std::optional<std::string>& ffmpeg) override {
         app_.library_desk().use_ffmpeg(ffmpeg);

@@ -57,7 +57,7 @@ class CueDesk;
 class DeskContext;
 class ShowModel;
 class FeedsPort;
-class LibraryDesk;
+class LibraryPort;
 class ShowFilePort;
 class StagingPort;
 class StagingObsPort;
@@ -126,7 +126,7 @@ public:
 class GuestDesk {
 public:
     GuestDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
-              LibraryDesk& library, FeedsPort& feeds, StagingObsPort& staging_obs,
+              LibraryPort& library, FeedsPort& feeds, StagingObsPort& staging_obs,
               std::unique_ptr<GuestHooks> hooks);
     ~GuestDesk();
 
@@ -394,7 +394,7 @@ private:
     StagingPort& staging_;
     CueDesk& cues_;
     ShowFilePort& show_files_;
-    LibraryDesk& library_;
+    LibraryPort& library_;
     FeedsPort& feeds_;
     StagingObsPort& staging_obs_;
     std::unique_ptr<GuestHooks> hooks_;

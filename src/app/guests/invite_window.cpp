@@ -7,7 +7,7 @@
 #include "app/guests/invite_desk.h"
 #include "app/guests/invite_window_body.h"
 #include "app/guests/live_guests.h"
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/show/join_card_place.h"
 #include "app/show/show_model.h"
 #include "show_records/live/shot_names.h"

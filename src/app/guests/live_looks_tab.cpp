@@ -7,10 +7,10 @@
 #include "app/desk_context.h"
 #include "app/guests/live_looks.h"
 #include "app/guests/room_life.h"
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/show/show_model.h"
 
-#include "app/library/media_library.h"
+#include "app/desk_hooks/media_library_state.h"
 #include "guests/stage.h"
 
 #include <imgui.h>

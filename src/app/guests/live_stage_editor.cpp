@@ -9,7 +9,7 @@
 #include "app/guests/live_looks.h"
 #include "app/guests/room_life.h"
 #include "app/guests/stage_look_preview.h"
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/show/show_model.h"
 #include "app/ui/layout_diagram.h"
 #include "app/ui/mask_controls.h"

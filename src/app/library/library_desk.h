@@ -10,6 +10,8 @@
 //     library.library_upkeep();  // each frame
 #include "app/app_state.h"
 #include "app/desk_context.h"
+#include "app/desk_hooks/library_port.h"
+#include "app/library/media_library.h"
 #include "app/ui/tour_anchors.h"
 #include "app/ui/picture_prepare.h"
 #include "show_records/live/shot_id.h"
@@ -50,7 +52,6 @@ class BulkMediaPort;
 class FileLoudness;
 class MediaHost;
 class MediaImport;
-class MediaLibrary;
 class StagingPort;
 class TextureCache;
 class TextureHost;
@@ -117,18 +118,19 @@ public:
     virtual void send_shot_level(const Shot& shot) = 0;
 };
 
-class LibraryDesk {
+class LibraryDesk : public LibraryPort {
 public:
     LibraryDesk(DeskContext& context, ShowModel& show, BulkMediaPort& bulk, std::unique_ptr<LibraryHooks> hooks);
     ~LibraryDesk();
 
     // The media panels' narrow view of the window (media_host.cpp).
-    std::unique_ptr<MediaHost> media_host();
+    std::unique_ptr<MediaHost> media_host() override;
 
     // ---- the media library (library_link.cpp): the show's media folder listed and measured, and
     // what the Library's panels ask for, applied in order --------------------------------------
-    const MediaLibrary& media_library() const { return *library_; }
-    void rescan_media_library();
+    // The whole library on the desk; its port hands out the state the rest of the window reads.
+    const MediaLibrary& media_library() const override;
+    void rescan_media_library() override;
     // The Library's rows from the show folder's listing, rebuilt only when their inputs (which
     // shot uses each file, the slideshow being edited) changed; true while a slideshow is edited.
     bool refresh_library_rows();
@@ -137,7 +139,7 @@ public:
     // A recording or replay OBS saved into the show's media folder: listed now and again once
     // OBS has finished writing it.
     void rescan_saved_output();
-    void library_item_actions(const library_table::LibraryAction& action);
+    void library_item_actions(const library_table::LibraryAction& action) override;
     void library_upkeep();
     // Files measured for loudness take their level correction (at most once a second unless a
     // measurement arrived).
@@ -149,8 +151,8 @@ public:
     // Files dropped onto the window go to Bulk Media's import.
     void on_files_dropped(std::vector<std::string> paths);
     // A file's poster texture for the Library's lists once it is made (asking starts it).
-    std::optional<PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind);
-    void set_shot_media(std::size_t row, std::size_t shot, const std::string& path);
+    std::optional<PictureTexture> poster_texture(const std::filesystem::path& file, media::MediaKind kind) override;
+    void set_shot_media(std::size_t row, std::size_t shot, const std::string& path) override;
     void rename_media(const std::filesystem::path& path, const std::string& name);
     void move_to_trash(const std::vector<std::filesystem::path>& paths);
 
@@ -160,28 +162,28 @@ public:
     std::optional<library_table::LibraryAction> focus_library_file(const std::optional<std::filesystem::path>& file);
     // The Library lists pictures only (AI image generation opened); a file just made for the show
     // listed among its own kind and focused.
-    void list_only_pictures();
-    void show_new_file(const std::filesystem::path& file);
+    void list_only_pictures() override;
+    void show_new_file(const std::filesystem::path& file) override;
     // The ffmpeg the listings measure with; the frame's budget of picture headers to read; the
     // show's folder listed anew at the next rescan (its name index changed).
     void use_ffmpeg(const std::optional<std::string>& path);
     void start_frame_header_budget();
     void forget_listed_show_folder();
     // Files the operator added to the show's folder (the guided tour waits for one).
-    void note_files_added(std::uint64_t count);
+    void note_files_added(std::uint64_t count) override;
     // A video or sound file's details read now, and whether it can be trimmed (none: it can, or
     // that is not known yet; its check starts).
-    void read_media_details(const std::filesystem::path& file);
-    std::optional<std::string> media_trim_reason(const std::filesystem::path& file, bool sound);
+    void read_media_details(const std::filesystem::path& file) override;
+    std::optional<std::string> media_trim_reason(const std::filesystem::path& file, bool sound) override;
     // The Bulk Media folder listed again (none: cleared), or its running listing ended.
-    void rescan_bulk(const std::optional<std::filesystem::path>& folder);
+    void rescan_bulk(const std::optional<std::filesystem::path>& folder) override;
     void cancel_bulk_scan();
     // A Bulk Media file gone to the Trash forgotten; its Purpose set; the day files were added
     // to the folder noted (an error: the information couldn't be saved).
     void forget_bulk_file(const std::filesystem::path& file);
     std::optional<std::string> set_bulk_purpose(const std::filesystem::path& file, const std::optional<std::string>& purpose);
     std::optional<std::string> date_bulk_files(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& files,
-                                               const std::string& date);
+                                               const std::string& date) override;
     // Bulk Media files copied into the show's media folder, each counted as a file added.
     bulk_media_window::CopyToShowResult copy_bulk_to_show(const std::vector<std::string>& paths);
     // Build's view of the file picked in the Library, on the Library tab's own state: its focus,
@@ -189,15 +191,15 @@ public:
     ui::FileViewOutcome library_file_view(const ui::FileFor& target, float action_height,
                                           std::optional<std::filesystem::path>& pending_removal,
                                           std::vector<library_table::LibraryAction>& events, MediaHost* media,
-                                          std::optional<ui::FileTextPreview>* text_preview);
+                                          std::optional<ui::FileTextPreview>* text_preview) override;
 
     // ---- the Library tab and its Trash question (library_tab.cpp) ----------------------------
-    void library_tab();
+    void library_tab() override;
     void draw_trash_window();
     // The card over the window while files are dragged onto it (a tutorial run's drop too).
     void file_drop_overlay();
     // The show Library's banner-shaped pictures with their thumbnails (banner_pictures.cpp).
-    std::vector<BannerPictureEntry> banner_pictures();
+    std::vector<BannerPictureEntry> banner_pictures() override;
 
     // ---- files picked in the Library (use_file.cpp) -------------------------------------------
     // A file newly focused in the Library goes to the draft waiting for it, else to the shots
@@ -220,15 +222,15 @@ public:
     // apply makes (a real cut runs on a thread and answers in the frame), and closing it ---------
     const TrimWork* trim_work_if_made() const { return trim_.get(); }
     // The tab's next opening and header go to this shot or the draft.
-    void aim_trim_at(const FileTarget& target);
+    void aim_trim_at(const FileTarget& target) override;
     // The open clip follows the show's media into the show's own folder (trim_tab.cpp).
     void trim_follows_into(const std::filesystem::path& old_folder, const std::filesystem::path& new_folder,
                            const std::filesystem::path& media_root);
-    void load_trim_previews(const std::filesystem::path& clip, bool out_set, bool attach_on_failure, float in, float out);
+    void load_trim_previews(const std::filesystem::path& clip, bool out_set, bool attach_on_failure, float in, float out) override;
     // The tab's header for a shot of the show: its OBS input's latest still written as a file and
     // shown (not for pictures and lower thirds), else its file, with its in and out points.
-    void trim_header_shot(std::size_t row, std::size_t shot);
-    void trim_panel_header(const std::filesystem::path& file, float in, std::optional<float> out, bool still_used);
+    void trim_header_shot(std::size_t row, std::size_t shot) override;
+    void trim_panel_header(const std::filesystem::path& file, float in, std::optional<float> out, bool still_used) override;
     // The latest still of an OBS input written as "live-frame-….png" among the image composites;
     // its path, or none without a still or when the write failed.
     std::optional<std::filesystem::path> write_live_frame_still(const std::string& input);
@@ -237,7 +239,8 @@ public:
     void apply_trim_result(const TrimOutcome& outcome);
     void trim_intake();
     void close_trim();
-    void trim_tab();
+    void trim_tab() override;
+    std::optional<bool> trim_clip_is_video() const override;
     // What the Trim tab's rows asked, after they were drawn.
     void carry_out_trim_rows(const ui::TrimRows& rows);
     void drop_trim_thumbs();  // the strip's textures, while their GL context is current
@@ -258,7 +261,8 @@ public:
     // The staged picture's texture once the cache has it; a picture the cache refused closes the tab.
     void picture_tab_texture();
     void crop_picture_instead();
-    void picture_tab();
+    void picture_tab() override;
+    bool picture_staged() const override;
     // Its "Name:" row, and the rename typed there, applied after the row is drawn.
     void picture_name_row(StagedPicture& staged);
     void apply_queued_picture_rename();

@@ -72,6 +72,8 @@ LibraryDesk::LibraryDesk(DeskContext& context, ShowModel& show, BulkMediaPort& b
 
 LibraryDesk::~LibraryDesk() = default;
 
+const MediaLibrary& LibraryDesk::media_library() const { return *library_; }
+
 void LibraryDesk::rescan_media_library() {
     library_->ffmpeg_override = context_->settings().ffmpeg_path;
     library_->rescan_show(hooks_->show_media_folder());

@@ -8,7 +8,7 @@ namespace app {
 namespace {
 
 template <typename Entries>
-std::vector<std::pair<std::string, std::string>> text_files_of(const MediaLibrary& library, const Entries& entries) {
+std::vector<std::pair<std::string, std::string>> text_files_of(const MediaLibraryState& library, const Entries& entries) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& entry : entries)
         if (media::media_kind_of(entry.path) == media::MediaKind::Text)
@@ -19,11 +19,11 @@ std::vector<std::pair<std::string, std::string>> text_files_of(const MediaLibrar
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> library_text_files(
-    const MediaLibrary& library, const std::vector<library_table::LibraryItem>& items) {
+    const MediaLibraryState& library, const std::vector<library_table::LibraryItem>& items) {
     return text_files_of(library, items);
 }
 
-std::vector<std::pair<std::string, std::string>> library_text_files(const MediaLibrary& library,
+std::vector<std::pair<std::string, std::string>> library_text_files(const MediaLibraryState& library,
                                                                     const std::vector<library::MediaEntry>& listing) {
     return text_files_of(library, listing);
 }

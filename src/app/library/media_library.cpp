@@ -114,8 +114,6 @@ bool MediaLibrary::busy() const { return show.worker.has_value() || show.measuri
 
 void MediaLibrary::cancel_bulk_scan() { stop_worker(bulk.worker); }
 
-bool MediaLibrary::bulk_busy() const { return bulk.worker.has_value() || bulk.measuring.has_value(); }
-
 void MediaLibrary::intake(std::chrono::steady_clock::time_point now) {
     if (auto listing = take_listing(show)) {
         if (show.truncated)
@@ -293,11 +291,6 @@ void MediaLibrary::stop_measuring(MediaFolder& folder) {
     folder.measuring->finished->store(true);
     take_media_measurements(folder.measuring, folder.info, std::chrono::steady_clock::now());
     folder.measuring.reset();
-}
-
-std::string MediaLibrary::display_name(const fs::path& path) const {
-    const library::MediaIndex* indexes[] = {&show.index, &bulk.index};
-    return library::display_name(indexes, path, name_from_file_stem(path));
 }
 
 std::optional<MediaLibrary::Renamed> MediaLibrary::rename(const fs::path& path, const std::string& name,

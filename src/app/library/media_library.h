@@ -1,8 +1,8 @@
 #pragma once
-// The media library's state for the whole run, on the main thread: for the show's media
-// folder and the Bulk Media folder each the last listing, the running listing, the name index
-// and the media information; the measuring pass of the show's folder; and the Library tab's own
-// state. Outcomes reach the status line through `status`.
+// The media library for the whole run, on the main thread: the folders' listings and measuring
+// passes started and taken in (the state the rest of the window reads is MediaLibraryState), the
+// Library's rows, trim checks and picture sizes. Outcomes reach the status line through `status`.
+#include "app/desk_hooks/media_library_state.h"
 #include "app/show/library_usage.h"
 #include "base/channel.h"
 #include "library/library_tab_state.h"
@@ -26,13 +26,6 @@ namespace app {
 
 class PosterShelf;
 
-struct Measurement {
-    std::filesystem::path path;
-    std::optional<std::uint64_t> size;
-    std::uint64_t modified = 0;
-    korvane::Result<library::FileInfo> result;
-};
-
 // One file of a measuring pass: its size and modified time as the listing found them.
 struct ProbeItem {
     std::filesystem::path path;
@@ -47,17 +40,6 @@ using ProbeFile = std::function<korvane::Result<library::FileInfo>(const ProbeIt
 void run_probe_batch(const std::vector<ProbeItem>& items, const std::atomic<bool>& cancel,
                      const Sender<Measurement>& sender, const ProbeFile& probe);
 
-// A measuring pass over the listed files whose entries are missing or out of date, with when
-// its measurements were last saved and how many results the frame has taken from it.
-struct MeasuringPass {
-    std::shared_ptr<Channel<Measurement>> results;
-    std::shared_ptr<std::atomic<bool>> cancel;
-    std::shared_ptr<std::atomic<bool>> finished;
-    std::size_t files = 0;
-    std::chrono::steady_clock::time_point last_save{};
-    std::size_t taken = 0;
-};
-
 // The frame's intake of one folder's measuring pass: every waiting result goes into the cache
 // (a failure logged and stored as unreadable, a file outside the cache's folder dropped); the
 // cache is saved when the pass has finished, or 3 s after the last save; a finished pass leaves
@@ -68,39 +50,22 @@ bool store_measurement(library::MediaInfoCache& cache, Measurement measured);
 void take_media_measurements(std::optional<MeasuringPass>& slot, library::MediaInfoCache& cache,
                              std::chrono::steady_clock::time_point now);
 
-struct MediaFolder {
-    std::optional<library::MediaWorker> worker;
-    std::vector<library::MediaEntry> listing;
-    std::uint64_t listing_id = 0;  // raised with each listing that arrives
-    bool truncated = false;
-    library::MediaIndex index;
-    library::MediaInfoCache info;
-    std::optional<MeasuringPass> measuring;
-};
-
 // The listing limits every caller passes.
 inline constexpr library::ListLimits media_list_limits{8, 20000, 200000};
 
-class MediaLibrary {
+class MediaLibrary : public MediaLibraryState {
 public:
     using Status = std::function<void(const std::string& text, bool error)>;
     explicit MediaLibrary(Status status) : status_(std::move(status)) {}
     ~MediaLibrary();
 
-    MediaFolder show;
-    MediaFolder bulk;
-    library_table::LibraryTab tab;
     LibraryUsageCache usage;  // which shot uses each file, made again only when the show changed
     std::vector<std::filesystem::path> pending_trash;
     bool show_all_kinds = false;
     std::optional<std::pair<float, float>> area_centre;  // where the tab was drawn last
     std::optional<std::string> ffmpeg_override;
     std::optional<std::filesystem::path> show_folder;  // the folder the last rescan listed
-    std::optional<std::filesystem::path> bulk_folder;  // the Bulk Media folder the last rescan listed
     std::optional<std::chrono::steady_clock::time_point> rescan_due;  // the show's folder listed again then
-    // Files the operator added to the show's folder since the program started (the guided tour
-    // waits for one), counted where each is copied or saved in; a rescan counts nothing.
-    std::uint64_t files_added = 0;
     std::shared_ptr<PosterShelf> posters;  // made by the first frame that asks for a poster
     // Used by tests and the dev tool: how many files measuring passes have started on.
     std::size_t files_sent_to_measure = 0;
@@ -114,9 +79,8 @@ public:
     // The frame's intake: listings that arrived, measurements, the throttled saves.
     void intake(std::chrono::steady_clock::time_point now);
     // True while a listing or a measuring pass of the show's folder is under way (of the Bulk
-    // Media folder: `bulk_busy`).
+    // Media folder: `bulk_busy`, in the state).
     bool busy() const;
-    bool bulk_busy() const;
 
     // A video or sound file of either folder whose details are wanted now: measured on a thread
     // of its own unless the cache knows it as it is or it is being read; the frame's intake
@@ -131,10 +95,7 @@ public:
     std::optional<std::string> trim_reason(const std::filesystem::path& path, bool sound);
     bool checking_trims() const { return !trim_checking_.empty(); }
 
-    // The name to show for a file: the show folder's index, the Bulk Media index, else the
-    // readable file stem.
-    std::string display_name(const std::filesystem::path& path) const;
-    // Stores and saves a display name (22.113's index part); answers the old and new display
+    // Stores and saves a display name in its folder's index; answers the old and new display
     // names when the shown name changed.
     struct Renamed {
         std::string old_name;

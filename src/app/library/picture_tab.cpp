@@ -40,6 +40,8 @@ const app::StagedPicture* LibraryDesk::staged_picture() const {
     return picture_ && picture_->staged ? &*picture_->staged : nullptr;
 }
 
+bool LibraryDesk::picture_staged() const { return staged_picture() != nullptr; }
+
 void LibraryDesk::frame_staged_picture(const show::Crop& crop, const std::optional<show::FillMode>& fill) {
     if (!picture_ || !picture_->staged) return;
     picture_->staged->state.crop = crop;

@@ -218,6 +218,11 @@ void LibraryDesk::drop_trim_thumbs() {
     trim_thumbs_.clear();
 }
 
+std::optional<bool> LibraryDesk::trim_clip_is_video() const {
+    if (!trim_ || !trim_->open) return std::nullopt;
+    return trim_->open->video;
+}
+
 void LibraryDesk::close_trim() {
     auto& work = trim_work();
     work.open.reset();  // its frame grab stops with it

@@ -7,7 +7,7 @@
 #include "app/desk_hooks/settings_window_port.h"
 #include "app/desk_hooks/show_file_port.h"
 
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/ui/folder_pick.h"
 #include "settings/app_settings.h"
 #include "settings/folder_setting.h"

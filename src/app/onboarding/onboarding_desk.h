@@ -58,7 +58,7 @@ class AudioPort;
 class CueDesk;
 class DeskContext;
 class ShowModel;
-class LibraryDesk;
+class LibraryPort;
 class MainWindowsDesk;
 class MonitorFeeds;
 class ObsReadiness;
@@ -182,7 +182,7 @@ public:
 class OnboardingDesk final : public TourMarks {
 public:
     OnboardingDesk(DeskContext& context, ShowModel& show, ShowFilePort& show_files, MainWindowsDesk& main_windows,
-                   StagingPort& staging, CueDesk& cues, LibraryDesk& library, AudioPort& audio,
+                   StagingPort& staging, CueDesk& cues, LibraryPort& library, AudioPort& audio,
                    OnboardingHooks& hooks);
     ~OnboardingDesk() override;
 
@@ -352,7 +352,7 @@ private:
     MainWindowsDesk& main_windows_;
     StagingPort& staging_;
     CueDesk& cues_;
-    LibraryDesk& library_;
+    LibraryPort& library_;
     AudioPort& audio_;
     OnboardingHooks& hooks_;
     TourState tour_;

@@ -34,7 +34,7 @@ class ShowModel;
 class FeedsPort;
 class GoingLivePort;
 class GuestDesk;
-class LibraryDesk;
+class LibraryPort;
 class MonitorFeeds;
 class ObsConnectionPort;
 class OnboardingDesk;
@@ -86,7 +86,7 @@ class PictureDesk {
 public:
     PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
                 OnboardingDesk& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
-                TitleDesk& titles, GuestDesk& guests, LibraryDesk& library, AudioPort& audio, FeedsPort& feeds,
+                TitleDesk& titles, GuestDesk& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
                 std::unique_ptr<PictureHooks> hooks);
     ~PictureDesk();
 
@@ -210,7 +210,7 @@ private:
     ObsConnectionPort& obs_connection_;
     TitleDesk& titles_;
     GuestDesk& guests_;
-    LibraryDesk& library_;
+    LibraryPort& library_;
     AudioPort& audio_;
     FeedsPort& feeds_;
     std::unique_ptr<PictureHooks> hooks_;

@@ -9,9 +9,7 @@
 #include "app/desk_context.h"
 #include "app/guests/guest_desk.h"
 #include "app/guests/room_life.h"
-#include "app/library/library_desk.h"
-#include "app/library/picture_work.h"
-#include "app/library/trim_work.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/parts_window_place.h"
 #include "app/desk_hooks/obs_connection_port.h"
@@ -203,11 +201,10 @@ void app::PictureDesk::draw_picture_editors() {
     tab_facts.mode = mode;
     tab_facts.tour_screens = hooks_->tour_screens();
     tab_facts.live_stage = guests_.live_guests_mode_on();
-    const auto* trim = library_.trim_work_if_made();
-    const auto* picture = library_.picture_work_if_made();
-    tab_facts.trim_open = trim && trim->open;
-    tab_facts.trim_video = tab_facts.trim_open && trim->open->video;
-    tab_facts.picture_staged = picture && picture->staged;
+    const auto trim_video = library_.trim_clip_is_video();
+    tab_facts.trim_open = trim_video.has_value();
+    tab_facts.trim_video = trim_video.value_or(false);
+    tab_facts.picture_staged = library_.picture_staged();
     const auto* titles = titles_.titles_if_made();
     tab_facts.text_open = titles && titles->text.target;
     tab_facts.slides_open = titles && titles->slides.target;

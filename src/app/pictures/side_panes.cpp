@@ -10,7 +10,7 @@
 #include "app/desk_context.h"
 #include "app/desk_hooks/feeds_port.h"
 #include "app/guests/guest_desk.h"
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/ui/portrait_edit.h"
 #include "app/show/edited_copies.h"
 #include "app/show/group_building.h"

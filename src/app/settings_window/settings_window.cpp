@@ -5,7 +5,7 @@
 
 #include "app/audio/midi_controls.h"
 #include "app/audio/midi_tab.h"
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/not_available.h"
 #include "app/settings_window/midi_controls_table.h"
 #include "app/ui/embedded_widgets.h"

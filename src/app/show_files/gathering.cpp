@@ -1,6 +1,6 @@
 // The App's side of gathering media: the live shots pointed at copies in the show's own folder,
 // and what the status line says about it.
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 

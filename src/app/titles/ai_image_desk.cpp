@@ -7,8 +7,8 @@
 #include "app/desk_hooks/settings_window_port.h"
 #include "app/desk_hooks/show_file_port.h"
 
-#include "app/library/library_desk.h"
-#include "app/library/media_library.h"
+#include "app/desk_hooks/library_port.h"
+#include "app/desk_hooks/media_library_state.h"
 #include "app/ui/window_frame.h"
 #include "app/show/show_model.h"
 #include "app/titles/generate_image.h"

@@ -1,4 +1,4 @@
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/titles/lower_third_band.h"
 
 #include "app/titles/title_desk.h"

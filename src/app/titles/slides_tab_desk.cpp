@@ -6,7 +6,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/onboarding/onboarding_desk.h"
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_model.h"
 #include "app/show/slide_shows_on_air.h"

@@ -7,7 +7,7 @@
 
 namespace app {
 
-TitleDesk::TitleDesk(DeskContext& context, ShowModel& show, StagingPort& staging, LibraryDesk& library,
+TitleDesk::TitleDesk(DeskContext& context, ShowModel& show, StagingPort& staging, LibraryPort& library,
                      BulkMediaPort& bulk_media, ShowFilePort& show_files, SettingsWindowPort& settings_window,
                      std::unique_ptr<TitleHooks> hooks)
     : context_(context), show_(show), staging_(staging), library_(library), bulk_media_(bulk_media),

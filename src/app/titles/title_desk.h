@@ -36,7 +36,7 @@ namespace app {
 class BulkMediaPort;
 class DeskContext;
 class ShowModel;
-class LibraryDesk;
+class LibraryPort;
 class SettingsWindowPort;
 class ShowFilePort;
 class StagingPort;
@@ -77,7 +77,7 @@ public:
 
 class TitleDesk final : public SlideKeys {
 public:
-    TitleDesk(DeskContext& context, ShowModel& show, StagingPort& staging, LibraryDesk& library, BulkMediaPort& bulk_media,
+    TitleDesk(DeskContext& context, ShowModel& show, StagingPort& staging, LibraryPort& library, BulkMediaPort& bulk_media,
               ShowFilePort& show_files, SettingsWindowPort& settings_window, std::unique_ptr<TitleHooks> hooks);
     ~TitleDesk() override;
 
@@ -184,7 +184,7 @@ private:
     DeskContext& context_;
     ShowModel& show_;
     StagingPort& staging_;
-    LibraryDesk& library_;
+    LibraryPort& library_;
     BulkMediaPort& bulk_media_;
     ShowFilePort& show_files_;
     SettingsWindowPort& settings_window_;

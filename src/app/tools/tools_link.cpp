@@ -1,7 +1,7 @@
 // The Tools menu in the App: the facts its items show, and its requests, carried out once the
 // top bar is drawn so that status lines and OBS commands never run inside the menu's drawing.
 #include "app/controllers.h"
-#include "app/library/library_desk.h"
+#include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/media_reports.h"
 #include "app/tools/tools_desk.h"
 #include "app/show/show_model.h"
