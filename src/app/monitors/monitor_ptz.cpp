@@ -25,17 +25,17 @@ namespace {
 
 constexpr const char* map_focus_first = "Focus only: map this preset's focus first (Build › ✎ › Map focus).";
 
-struct PtzTarget {
+struct StagedCamera {
     ShotId shot;
     ptz::UsbCameraId camera;
 };
 
 // The camera shots staged on the monitor whose camera has reported itself, in row order.
-std::vector<PtzTarget> monitor_ptz_targets(const MonitorPtzDesks& desks, bool program) {
+std::vector<StagedCamera> monitor_ptz_targets(const MonitorPtzDesks& desks, bool program) {
     const auto& model = desks.show;
     const auto& staging = program ? model.program() : model.preview();
     const auto& states = desks.ptz.camera_moves().camera_states();
-    std::vector<PtzTarget> out;
+    std::vector<StagedCamera> out;
     for (const auto& slot : staging.rows) {
         if (!slot) continue;
         const Shot* shot = model.shot_by_id(*slot);
@@ -55,8 +55,8 @@ NormRect placement_rect(const Shot& shot, float canvas_width, float canvas_heigh
 }
 
 // The last staged camera shot whose placement holds the point, edges included.
-std::optional<PtzTarget> click_target(const MonitorPtzDesks& desks, bool program, std::array<float, 2> point, float cw, float ch) {
-    std::optional<PtzTarget> found;
+std::optional<StagedCamera> click_target(const MonitorPtzDesks& desks, bool program, std::array<float, 2> point, float cw, float ch) {
+    std::optional<StagedCamera> found;
     for (const auto& target : monitor_ptz_targets(desks, program)) {
         const Shot* shot = desks.show.shot_by_id(target.shot);
         const auto r = placement_rect(*shot, cw, ch);
