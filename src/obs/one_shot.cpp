@@ -1,6 +1,7 @@
 #include "obs/one_shot.h"
 
 #include "obs/obs_runtime.h"
+#include "obs/scene_job.h"
 #include "obsws/client.h"
 
 #include <boost/asio/co_spawn.hpp>
