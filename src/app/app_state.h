@@ -64,6 +64,10 @@ struct ObsView {
     // resync has put the show back (or ran out of time, or the connection ended).
     bool putting_show_back = false;
     bool outputs_wait() const { return connecting || putting_show_back; }
+    // A restarted Korvane's stagings become what OBS shows once the resync has read that back: a
+    // TAKE sent before would run after the read, and the read and its scene push would undo it
+    // (the cue taken off left on Program). TAKE waits until then.
+    bool taking_back_on_air = false;
     // Tools › "Rehearse with on-air rules": Program counts as on air without a stream or a
     // recording. Not kept between runs.
     bool rehearse_on_air_rules = false;

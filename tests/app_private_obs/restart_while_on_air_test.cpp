@@ -7,6 +7,7 @@
 #include "app/show/recovery_snapshot.h"
 #include "app_on_private_obs.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,10 +25,9 @@ std::string name_in(const app::ShowModel& show, const std::optional<app::ShotId>
     return shot ? shot->name : "another shot";
 }
 
-}  // namespace
-
-TEST(RestartWhileOnAir, TheNextRunTakesWhatOBSShowsAsItsOwn) {
-    PrivateObsHome home;
+// A first run puts Red on air and Green in Preview, each a cue's, writes its recovery snapshot
+// and is gone without a word to OBS, which keeps running. Call under ASSERT_NO_FATAL_FAILURE.
+void first_run_gone_with_red_on_air() {
     {
         Korvane first;
         auto& app = *first.app;
@@ -43,9 +43,19 @@ TEST(RestartWhileOnAir, TheNextRunTakesWhatOBSShowsAsItsOwn) {
         app.show().set_rundowns({rundown});
         app.show_file_desk().write_recovery_snapshot_now();
         ASSERT_TRUE(app::RecoverySnapshot::load()) << "no recovery snapshot";
-        // Gone without a word to OBS, which keeps running.
     }
     ASSERT_TRUE(private_obs::running_pid()) << "OBS went with the first run";
+}
+
+std::string row_0(const app::ShowModel& show, const std::vector<std::optional<app::ShotId>>& rows) {
+    return name_in(show, rows.empty() ? std::nullopt : rows[0]);
+}
+
+}  // namespace
+
+TEST(RestartWhileOnAir, TheNextRunTakesWhatOBSShowsAsItsOwn) {
+    PrivateObsHome home;
+    ASSERT_NO_FATAL_FAILURE(first_run_gone_with_red_on_air());
 
     Korvane second;
     auto& app = *second.app;
@@ -73,4 +83,43 @@ TEST(RestartWhileOnAir, TheNextRunTakesWhatOBSShowsAsItsOwn) {
     auto rows = obs_rows(obs, show);
     EXPECT_EQ(rows.program[0], show.program().rows[0]);
     EXPECT_EQ(rows.preview[0], show.preview().rows[0]);
+}
+
+// The restarted Korvane takes what OBS shows as its own only once the show is put back: a TAKE
+// pressed before would go out after that read, which would then undo it in Korvane while OBS
+// shows the TAKE. It waits, and says so; pressed again once the show is back, it goes out.
+TEST(RestartWhileOnAir, ATakeRightAfterTheReconnectWaitsUntilTheShowIsBack) {
+    PrivateObsHome home;
+    ASSERT_NO_FATAL_FAILURE(first_run_gone_with_red_on_air());
+
+    Korvane second;
+    auto& app = *second.app;
+    auto& show = app.show();
+    second.ui.frame(app);
+    app.obs_connection_desk().connect_obs();
+    ASSERT_TRUE(second.frames_until([&] { return app.obs_connection_desk().obs_view().connected_once; }, 150s))
+        << "never connected again" << said_lines(app);
+    app.staging().take_pressed();
+    EXPECT_TRUE(said(app, "⏳ Putting the show back in OBS: the TAKE wasn't sent.")) << said_lines(app);
+
+    auto obs = behind_korvanes_back();
+    ObsRows rows;
+    // Korvane's Program and OBS's both show `program`, and their Previews `preview` (any, when empty).
+    const auto as_korvane_has_it = [&](const std::string& program, const std::string& preview) {
+        rows = obs_rows(obs, show);
+        return row_0(show, show.program().rows) == program && row_0(show, rows.program) == program &&
+               (preview.empty() || (row_0(show, show.preview().rows) == preview && row_0(show, rows.preview) == preview));
+    };
+    const auto seen = [&] {
+        return fmt::format("Korvane has {} on Program and {} in Preview, OBS shows {} and {}{}",
+                           row_0(show, show.program().rows), row_0(show, show.preview().rows),
+                           row_0(show, rows.program), row_0(show, rows.preview), said_lines(app));
+    };
+    ASSERT_TRUE(second.frames_until([&] { return !app.obs_connection_desk().obs_view().taking_back_on_air; }, 60s))
+        << "the show was never put back" << said_lines(app);
+    second.frames_until([] { return false; }, 3s);
+    EXPECT_TRUE(as_korvane_has_it("Red", "Green")) << seen();
+
+    app.staging().take_pressed();
+    EXPECT_TRUE(second.frames_until([&] { return as_korvane_has_it("Green", ""); }, 30s)) << seen();
 }

@@ -41,16 +41,20 @@ bool page_heard_on_program(Road& road, std::string& seen) {
 }
 
 // The cue staged and TAKEn until its card says ON AIR: a TAKE refused while OBS still shows the
-// last one (as after a reconnect on a loaded machine) is pressed again.
+// last one (as after a reconnect on a loaded machine) or while the show is put back after the
+// restart is pressed again, as the status line asked (another message may have followed it there
+// since: the log keeps it).
 void take_cue(Road& road, const std::string& step, int cue) {
     auto& w = road.window();
     const auto card = fmt::format("{} Cue {}", cue, cue);
     ROAD_STEP(road, step + ": stage " + card, w.click(of_kind(card, "card")), w.last_error());
+    auto log_at = road.log().size();
     ROAD_STEP(road, step + ": take " + card, w.click(of_kind("⏺ TAKE", "button")), w.last_error());
     auto pressed_at = std::chrono::steady_clock::now();
     ROAD_STEP(road, step + ": " + card + " on air", eventually([&] {
-                  if (!card_says(road, card, "ON AIR") && w.find_text("TAKE again once Program shows it") &&
-                      std::chrono::steady_clock::now() - pressed_at > 3s) {
+                  if (!card_says(road, card, "ON AIR") && std::chrono::steady_clock::now() - pressed_at > 3s &&
+                      road.log().find("TAKE again once", log_at) != std::string::npos) {
+                      log_at = road.log().size();
                       (void)w.click(of_kind("⏺ TAKE", "button"));
                       pressed_at = std::chrono::steady_clock::now();
                   }

@@ -83,8 +83,11 @@ public:
     void reconcile_leftover_shots() override { app_.main_windows_desk().reconcile_leftover_shots(); }
     // A TAKE sent to an OBS that doesn't answer would air whenever OBS wakes, or in part.
     std::optional<std::string> take_held_back() const override {
-        if (app_.obs_connection_desk().obs_view().answering()) return std::nullopt;
-        return std::string("⚠ OBS isn't answering: the TAKE wasn't sent. TAKE again once OBS answers.");
+        const auto& obs = app_.obs_connection_desk().obs_view();
+        if (!obs.answering()) return std::string("⚠ OBS isn't answering: the TAKE wasn't sent. TAKE again once OBS answers.");
+        if (obs.taking_back_on_air)
+            return std::string("⏳ Putting the show back in OBS: the TAKE wasn't sent. TAKE again once it is back.");
+        return std::nullopt;
     }
     void log(const std::string& text) override { diagnostics::log(text); }
     // Before the monitors exist their speaker takes the switch when it is made.

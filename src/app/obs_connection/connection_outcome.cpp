@@ -97,6 +97,7 @@ void ObsConnectionDesk::take_connection_loss(bool told_outputs_cut) {
     // Its poller ended with the connection: what it said last no longer holds.
     facts_.polled_outputs.clear();
     obs_.putting_show_back = false;
+    obs_.taking_back_on_air = false;
     if (watch_.restart.running()) {
         // The exit watch ends an OBS that hangs in its shutdown only once it has let go.
         watch_.restart.quit->connection_lost = true;

@@ -99,6 +99,7 @@ void app::ObsConnectionDesk::scene_change_timed_out() {
     obs_.read_back_owed = true;
     // The outputs never wait for ever on a resync that ran out of time.
     obs_.putting_show_back = false;
+    obs_.taking_back_on_air = false;
     if (obs_.answering()) read_back_stagings();
 }
 

@@ -48,6 +48,7 @@ void app::ObsConnectionDesk::resync_show_after_connect() {
     // what OBS shows. (An OBS it started has nothing of the show on air.)
     const bool read_back = show_files_.take_on_air_read_back() && !launched_by_us;
     obs_.putting_show_back = launched_by_us;
+    obs_.taking_back_on_air = read_back;
     obs::resync_after_connect(*handle, std::move(shots), staged_ids(model.program()), staged_ids(model.preview()),
                               launched_by_us, read_back, std::exchange(paused_preview_clips_, {}));
 }
@@ -55,6 +56,7 @@ void app::ObsConnectionDesk::resync_show_after_connect() {
 bool app::ObsConnectionDesk::take_resync_event(obs::UiEvent& event) {
     if (!std::holds_alternative<obs::ui_event::LevelsRestored>(event)) return false;
     obs_.putting_show_back = false;
+    obs_.taking_back_on_air = false;
     staging_.restore_program_levels();
     staging_.apply_master_level();
     hooks_.request_staging_push();
