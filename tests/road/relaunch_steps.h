@@ -112,8 +112,13 @@ inline void korvane_crashes_and_starts_again(Road& road) {
 // ASSERT_NO_FATAL_FAILURE.
 inline void back_in_show(Road& road) {
     auto& w = road.window();
-    if (w.wait_for(item("close window", "Start"), 10s))
-        ROAD_STEP(road, "put away the Start card", w.click(item("close window", "Start")), w.last_error());
+    // The Start card opens, if at all, as the run's first connection comes, and is logged; after
+    // a crash the show comes back without it.
+    const auto start_card = item("close window", "Start");
+    if (!w.find(start_card)) w.frames_drawn(3);
+    if (w.find(start_card) ||
+        (road.log_since_start().find("[path] start screen") != std::string::npos && w.wait_for(start_card, 10s)))
+        ROAD_STEP(road, "put away the Start card", w.click(start_card), w.last_error());
     close_preflight_if_up(road);
     ASSERT_NO_FATAL_FAILURE(show_mode(road));
     close_preflight_if_up(road);
