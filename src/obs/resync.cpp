@@ -269,7 +269,12 @@ std::optional<std::string> microphone_kind(const InputKinds& kinds) {
 asio::awaitable<void> resync_show(ClientRef client, UiEventSender events, ResyncInputs in) {
     const auto start = Clock::now();
     auto list = co_await client->call("GetInputList");
-    if (!list) co_return;
+    if (!list) {
+        // The show isn't put back, but TAKE and the outputs must not wait on it for ever.
+        events.send(ui_event::Error{fmt::format("resync: {}", list.error().text())});
+        events.send(ui_event::LevelsRestored{});
+        co_return;
+    }
     InputNames names;
     if (auto it = list->find("inputs"); it != list->end() && it->is_array()) {
         for (const auto& input : *it)
