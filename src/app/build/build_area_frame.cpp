@@ -3,7 +3,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/desk_hooks/obs_connection_port.h"
-#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_hooks/onboarding_port.h"
 #include "app/ui/picture_editors.h"
 #include "settings/app_settings.h"
 #include "app/titles/title_desk.h"
@@ -92,7 +92,7 @@ void BuildDesk::draw_build_area() {
     app::settle_draft_readiness(area, *model_, draft_words_being_typed());
     // A show in Build gets its first rundown once OBS is connected; the new rundown alone is no
     // unsaved change.
-    if (context().mode() == AppMode::Build && (!onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens) && model_->rundowns.empty() &&
+    if (context().mode() == AppMode::Build && (!onboarding_desk().tour_running() || show_file_desk().show_file().tour_current_screens) && model_->rundowns.empty() &&
         context().obs_control().is_connected()) {
         const bool unsaved = hooks_->has_unsaved_changes();
         cues().new_rundown();
@@ -175,7 +175,7 @@ void BuildDesk::draw_build_area() {
 }
 
 bool BuildDesk::cue_parts_mode() const {
-    return !onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens;
+    return !onboarding_desk().tour_running() || show_file_desk().show_file().tour_current_screens;
 }
 
 void BuildDesk::rows_panel_body() {

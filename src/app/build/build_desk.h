@@ -40,7 +40,7 @@ class GuestDesk;
 class LibraryPort;
 class MainWindowsDesk;
 class ObsConnectionPort;
-class OnboardingDesk;
+class OnboardingPort;
 class PtzDesk;
 class ShowFilePort;
 class TitleDesk;
@@ -162,7 +162,7 @@ struct BuildNeighbours {
     TitleDesk& titles;
     LibraryPort& library;
     GuestDesk& guests;
-    OnboardingDesk& onboarding;
+    OnboardingPort& onboarding;
     ShowFilePort& show_files;
     MainWindowsDesk& main_windows;
     ObsConnectionPort& obs_connection;
@@ -547,7 +547,7 @@ private:
     TitleDesk& title_desk() const;
     LibraryPort& library_desk() const;
     GuestDesk& guest_desk() const;
-    OnboardingDesk& onboarding_desk() const;
+    OnboardingPort& onboarding_desk() const;
     ShowFilePort& show_file_desk() const;
     MainWindowsDesk& main_windows_desk() const;
     ObsConnectionPort& obs_connection_desk() const;

@@ -2,7 +2,7 @@
 #include "app/ui/properties_panel.h"
 
 #include "app/desk_context.h"
-#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_hooks/onboarding_port.h"
 #include "app/ui/picture_editors.h"
 #include "settings/app_settings.h"
 #include "app/desk_hooks/audio_port.h"
@@ -54,7 +54,7 @@ bool stacked(const BuildDesk& build, const ShowModel& show) {
 ui::TabFacts BuildDesk::properties_tab_facts(const Shot& shot) const {
     const auto& show = model();
     ui::TabFacts facts;
-    facts.cue_parts_build = context().mode() == AppMode::Build && (!onboarding_desk().tour().step || show_file_desk().show_file().tour_current_screens);
+    facts.cue_parts_build = context().mode() == AppMode::Build && (!onboarding_desk().tour_running() || show_file_desk().show_file().tour_current_screens);
     const auto canvas = show.obs().canvas_size();
     facts.portrait_show = canvas.height > canvas.width;
     facts.portrait_room = hooks().portrait_room();

@@ -32,7 +32,7 @@ CueDesk& BuildDesk::cues() const { return window_->cues; }
 TitleDesk& BuildDesk::title_desk() const { return window_->titles; }
 LibraryPort& BuildDesk::library_desk() const { return window_->library; }
 GuestDesk& BuildDesk::guest_desk() const { return window_->guests; }
-OnboardingDesk& BuildDesk::onboarding_desk() const { return window_->onboarding; }
+OnboardingPort& BuildDesk::onboarding_desk() const { return window_->onboarding; }
 ShowFilePort& BuildDesk::show_file_desk() const { return window_->show_files; }
 MainWindowsDesk& BuildDesk::main_windows_desk() const { return window_->main_windows; }
 ObsConnectionPort& BuildDesk::obs_connection_desk() const { return window_->obs_connection; }

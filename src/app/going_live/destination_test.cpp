@@ -4,8 +4,6 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/onboarding/onboarding_desk.h"
-
 #include "base/time_stamp.h"
 #include "obs/obs_handle.h"
 #include "obs/plugin_outputs.h"

@@ -5,7 +5,6 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "settings/app_settings.h"
-#include "app/onboarding/onboarding_desk.h"
 #include "app/desk_hooks/show_file_port.h"
 
 #include "app/going_live/destination_panel_views.h"

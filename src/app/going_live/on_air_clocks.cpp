@@ -10,7 +10,7 @@
 #include "app/desk_hooks/outputs_cut.h"
 #include "app/main_windows/main_windows.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/onboarding/onboarding.h"
+#include "app/desk_hooks/onboarding_facts.h"
 #include "app/desk_hooks/staging_port.h"
 #include "app/status_line.h"
 #include "app/ui/text_fit.h"

@@ -3,11 +3,10 @@
 // steadiness, the machine load sampled every 2 s on a worker, and the reachability answers.
 #include "app/going_live/going_live_desk.h"
 #include "app/desk_hooks/obs_facts.h"
-#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_hooks/onboarding_facts.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/desk_hooks/stream_health_state.h"
-#include "app/onboarding/onboarding.h"
 #include "base/time_stamp.h"
 #include "diagnostics/log.h"
 #include "platform/platform.h"

@@ -2,12 +2,11 @@
 // desk's live statistics and what OBS last reported, drawn while their flags are set.
 #include "app/going_live/going_live_desk.h"
 #include "app/desk_hooks/obs_facts.h"
-#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_hooks/onboarding_facts.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/desk_hooks/stream_health_state.h"
 #include "app/going_live/stream_monitor.h"
-#include "app/onboarding/onboarding.h"
 #include "app/ui/widgets.h"
 #include "stream_health/assessment.h"
 

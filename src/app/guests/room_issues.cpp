@@ -5,7 +5,6 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/onboarding/onboarding_desk.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/guests/guest_fix_menu.h"
 #include "app/guests/invite_desk.h"

@@ -1,6 +1,6 @@
 // The Help menu: the sample show, updates, the crash logs of OBS and of Korvane, the Stream
 // Health Report, the maker's pages and the diagnostics form.
-#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_hooks/update_checks_state.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/controllers.h"
@@ -13,7 +13,6 @@
 #include "app/main_windows/menu_items.h"
 #include "app/not_available.h"
 #include "app/ui/open_link.h"
-#include "app/onboarding/update_checks.h"
 #include "web_services/telemetry_origin.h"
 #include "app/ui/labels.h"
 #include "diagnostics/crash_reports.h"

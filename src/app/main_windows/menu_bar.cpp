@@ -1,6 +1,6 @@
 // The first row of the top panel: the five menus, the preflight light and the quality figure
 // while connected, the Build/Show switch, the save button and, at the right edge, "Show OBS".
-#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_hooks/status_lights.h"
 #include "app/main_windows/main_windows_desk.h"
 
 #include "app/controllers.h"
@@ -17,7 +17,6 @@
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
-#include "app/onboarding/preflight_rules.h"
 #include "app/desk_hooks/status_checks.h"
 #include "app/texts.h"
 #include "app/ui/menu_bar_rules.h"

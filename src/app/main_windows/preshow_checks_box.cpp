@@ -1,6 +1,5 @@
 #include "app/main_windows/preshow_checks_box.h"
-
-#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_hooks/status_lights.h"
 #include "app/desk_hooks/status_checks.h"
 #include "app/ui/framed_box.h"
 #include "app/ui/widgets.h"
@@ -91,11 +90,11 @@ PreshowChecksAsked preshow_checks_section(const std::vector<StatusCheck>& rows,
         ui::standard_box([&] {
             if (!listed.empty()) {
                 ui::text("THIS SHOW", colors::rgb(0xa6adc8), fonts::TextStyle::Small);
-                app::OnboardingDesk::status_light_row(listed, false, nullptr);
+                app::status_light_row(listed, false, nullptr);
             }
             if (!machine_issues.empty()) {
                 ui::text("THIS MACHINE", colors::rgb(0xa6adc8), fonts::TextStyle::Small);
-                app::OnboardingDesk::status_light_row(machine_issues, false, nullptr);
+                app::status_light_row(machine_issues, false, nullptr);
             }
         });
     }

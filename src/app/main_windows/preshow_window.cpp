@@ -1,7 +1,6 @@
 // The Pre-show window: the open show's checks, the saved shows on the month calendar or in the
 // list, the selected show's panel and the start row. The page only notes what was asked; the frame carries it out
 // after the window, in a fixed order.
-#include "app/onboarding/onboarding_desk.h"
 #include "app/desk_hooks/audio_port.h"
 #include "app/main_windows/main_windows_desk.h"
 

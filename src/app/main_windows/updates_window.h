@@ -2,8 +2,7 @@
 // The Check for Updates window: a Help-menu check's progress or answer, a newer release's
 // notes, and the installation from inside Korvane with its progress, which goes on (and is
 // taken in) while the window is closed.
-#include "app/onboarding/update_checks.h"
-
+#include "app/desk_hooks/update_checks_state.h"
 #include <string>
 
 namespace app {

@@ -8,7 +8,7 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/going_live_port.h"
 #include "app/desk_hooks/obs_connection_port.h"
-#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_hooks/onboarding_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/cues/cue_desk.h"
 #include "app/ui/picture_editors.h"
@@ -20,7 +20,6 @@
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
 #include "app/monitors/monitor_windows.h"
-#include "app/onboarding/onboarding.h"
 #include "app/monitors/monitor_ptz.h"
 #include "ui/texture_host.h"
 #include "app/ptz/camera_moves.h"
@@ -95,7 +94,7 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
 namespace app {
 
 MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioPort& audio,
-                         ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingDesk& onboarding,
+                         ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingPort& onboarding,
                          ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),
       going_live_(going_live), onboarding_(onboarding), show_file_(show_file), hooks_(std::move(hooks)) {}
@@ -201,7 +200,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
     const MonitorPtzDesks ptz_desks{context_, show_, staging_, cues_, ptz_};
     app::MonitorPtzClicks ptz_clicks;
     // A tour on its own screens titles Preview in Build too and offers its layout areas in Show.
-    const bool tour_screens = onboarding_.tour().step && !show_file_.show_file().tour_current_screens;
+    const bool tour_screens = onboarding_.tour_running() && !show_file_.show_file().tour_current_screens;
     const bool preview_titled = show_mode || tour_screens;
     const ImU32 preview_colour = preview_titled ? preview_green : build_mauve;
     bool areas_clicked = false;
@@ -219,7 +218,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
         // The layout areas: during a tour on its own screens, and in Build while no cue is open for
         // editing; while a tour step shows they take clicks without being painted.
         if (tour_screens || (!show_mode && !cues_.build_cue()))
-            areas_clicked = preview_layout_areas(draw, *desk.preview_picture_rect, canvas.width, canvas.height, !onboarding_.tour().step);
+            areas_clicked = preview_layout_areas(draw, *desk.preview_picture_rect, canvas.width, canvas.height, !onboarding_.tour_running());
         // In Build the boxes of what it works on are edited over Preview, in step with its
         // selection; under a tour's own screens only the picture the PiP tab opened is.
         if (!show_mode) {

@@ -38,7 +38,7 @@ class DeskContext;
 class ShowModel;
 class GoingLivePort;
 class ObsConnectionPort;
-class OnboardingDesk;
+class OnboardingPort;
 class PtzDesk;
 class ShowFilePort;
 class StagingPort;
@@ -78,7 +78,7 @@ public:
 class MonitorDesk {
 public:
     MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioPort& audio,
-                ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingDesk& onboarding,
+                ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingPort& onboarding,
                 ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks);
     ~MonitorDesk();
 
@@ -164,7 +164,7 @@ private:
     AudioPort& audio_;
     ObsConnectionPort& obs_connection_;
     GoingLivePort& going_live_;
-    OnboardingDesk& onboarding_;
+    OnboardingPort& onboarding_;
     ShowFilePort& show_file_;
     std::unique_ptr<MonitorHooks> hooks_;
     std::unique_ptr<MonitorFeeds> monitors_;  // made at first use, in the window's GL context

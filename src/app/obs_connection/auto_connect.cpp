@@ -7,8 +7,6 @@
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/onboarding/onboarding_desk.h"
-
 #include "app/ui/setup_rows.h"
 
 #include "app/texts.h"

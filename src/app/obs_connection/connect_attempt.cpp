@@ -5,7 +5,6 @@
 #include "app/controllers.h"
 #include "app/desk_hooks/going_live.h"
 #include "app/desk_context.h"
-#include "app/onboarding/onboarding.h"
 #include "app/show/show_model.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "settings/app_settings.h"

@@ -5,11 +5,8 @@
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/onboarding/onboarding_desk.h"
-#include "app/onboarding/update_checks.h"
-
-#include "app/onboarding/onboarding.h"
-
+#include "app/desk_hooks/onboarding_facts.h"
+#include "app/desk_hooks/update_checks_state.h"
 #include "app/texts.h"
 #include "app/ui/widgets.h"
 #include "diagnostics/log.h"

@@ -9,7 +9,7 @@
 #include "app/main_windows/main_windows.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/obs_connection/connection_run.h"
-#include "app/onboarding/preflight_rules.h"
+#include "app/desk_hooks/status_lights.h"
 #include "app/ui/labels.h"
 
 #include "obs/obs_handle.h"

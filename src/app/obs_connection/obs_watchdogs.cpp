@@ -9,8 +9,6 @@
 #include "app/show/show_model.h"
 #include "app/texts.h"
 #include "settings/app_settings.h"
-#include "app/onboarding/onboarding_desk.h"
-
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
 #include "private_obs/watchdog.h"

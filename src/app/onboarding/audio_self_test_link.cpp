@@ -5,6 +5,7 @@
 // connection once OBS is back. The "🔍 Preview Audio" tab draws it.
 #include "app/onboarding/onboarding_desk.h"
 #include "app/desk_context.h"
+#include "app/desk_hooks/status_lights.h"
 #include "app/controllers.h"
 #include "settings/app_settings.h"
 #include "app/desk_hooks/level_reports.h"
@@ -168,7 +169,7 @@ void app::OnboardingDesk::preview_audio_tab() {
     if (!state.self_test) return;
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::PushTextWrapPos(0.0f);
-    const auto counts = app::OnboardingDesk::status_light_row(state.self_test->results, false, {});
+    const auto counts = app::status_light_row(state.self_test->results, false, {});
     ImGui::PopTextWrapPos();
     if (state.self_test->running()) return;
     ImGui::Dummy(ImVec2(0, 6));

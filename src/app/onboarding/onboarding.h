@@ -1,7 +1,8 @@
 #pragma once
 // What the App keeps for the first-run set-up and the permission rows between frames (memory
-// only, nothing saved): the state of Korvane's OBS install, the set-up card's rows as last drawn,
-// the local-network check and the queue of permission asks.
+// only, nothing saved): what other desks read of it, the local-network check and the queue of
+// permission asks.
+#include "app/desk_hooks/onboarding_facts.h"
 #include "app/onboarding/audio_self_test.h"
 #include "app/onboarding/machine_snapshot.h"
 #include "app/onboarding/machine_snapshot_watch.h"
@@ -29,45 +30,11 @@
 
 namespace app {
 
-// Where a block of the set-up card was drawn this frame, in screen points.
-struct CardBlock {
-    std::string name;
-    float top = 0;
-    float bottom = 0;
-    float width = 0;
-};
-
-// What OBS last told that Quick Status reads and nothing else keeps; a new connection starts
-// them afresh.
-struct CheckFacts {
-    std::optional<obs::ui_event::SceneAssignment> scene_assignment;
-    std::optional<std::string> other_collection;  // OBS switched to this scene collection
-    std::optional<obs::ui_event::BrowserProbeResult> render_probe_result;
-    bool render_probe_running = false;
-    std::optional<obs::ui_event::RecordingSetup> recording_setup;
-    std::optional<bool> projectors_on_top;  // as the companion plugin last reported
-    // OBS's renderer and NDI outputs as the companion plugin read them at connection.
-    std::optional<obs::ui_event::CompanionConfig> companion_config;
-    // OBS's output settings (the landscape stream's bitrate), asked for once per connection.
-    std::optional<obs::ui_event::OutputSettings> output_settings;
-    bool output_settings_asked = false;
-};
-
 enum class PreflightTab : std::uint8_t { QuickStatus, Video, Audio, Streaming, Recording, PreviewAudio };
 
-struct Onboarding {
-    // Korvane's OBS: its state against the pinned build (none: not read yet), the running
-    // install's channel and its last progress.
-    std::optional<private_obs::InstalledState> private_obs_state;
-    std::shared_ptr<Channel<private_obs::ObsInstallMsg>> obs_install_job;
-    std::optional<private_obs::ObsInstallMsg> obs_install_progress;
-    bool connect_when_installed = false;
-    bool locate_obs_clicked = false;
-
-    std::vector<SetupRow> rows;  // the card's rows as last drawn
-    std::vector<CardBlock> blocks;
-    float card_width = 0;
-
+// The desk's own part beside what others read: the local-network check, the permission asks,
+// the machine snapshot, the Preflight window's tab and the audio self-test.
+struct OnboardingState : Onboarding {
     // The local-network check and the permission asks.
     std::shared_ptr<Channel<bool>> network_check;
     std::optional<bool> network_check_result;
@@ -83,11 +50,6 @@ struct Onboarding {
     bool permissions_prompted = false;
     MediaAccessWatch media_access;  // the camera's and microphone's answers, read off the frame
 
-    CheckFacts check_facts;
-    // The folder OBS records to, as it last said; the machine snapshot finds its disk.
-    std::optional<std::string> record_directory;
-    // OBS's own log folder, known once OBS has crashed: the status message offers it.
-    std::optional<std::filesystem::path> obs_log_dir;
     std::optional<MachineSnapshot> machine;  // none until the first frame connected to OBS
     MachineSnapshotWatch machine_watch;       // keeps `machine` fresh off the frame
     // The Preflight window: its tab (kept while it is closed) and what it started in this opening.

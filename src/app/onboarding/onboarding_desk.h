@@ -9,7 +9,9 @@
 //     onboarding.tutorial_step();              // the top of every frame
 //     onboarding.preflight_window();
 //     onboarding.tour_frame();                 // after the Preflight window
+#include "app/desk_hooks/onboarding_port.h"
 #include "app/ui/upload_test.h"
+#include "app/onboarding/onboarding.h"
 #include "app/ui/tour_marks.h"
 #include "app/onboarding/tour_state.h"
 #include "app/onboarding/tutorial_run.h"
@@ -67,8 +69,6 @@ class ShowFilePort;
 class StagingPort;
 class FileLoudness;
 struct AudioSelfTest;
-struct CardBlock;
-enum class PreflightTab : std::uint8_t;
 class BuildDesk;
 struct Cue;
 struct GoingLive;
@@ -77,7 +77,6 @@ struct LightCounts;
 struct ObsFacts;
 struct ObsView;
 struct ObsWatch;
-struct Onboarding;
 struct OutputsAtSwitch;
 struct PluginRowFacts;
 struct PreshowFacts;
@@ -179,7 +178,7 @@ public:
     virtual std::string update_service_origin() = 0;
 };
 
-class OnboardingDesk final : public TourMarks {
+class OnboardingDesk final : public TourMarks, public OnboardingPort {
 public:
     OnboardingDesk(DeskContext& context, ShowModel& show, ShowFilePort& show_files, MainWindowsDesk& main_windows,
                    StagingPort& staging, CueDesk& cues, LibraryPort& library, AudioPort& audio,
@@ -188,8 +187,8 @@ public:
 
     // The set-up card's rows, the companion plugin and Korvane's own OBS install (made at first
     // use).
-    const Onboarding& onboarding() { return onboarding_state(); }
-    const Onboarding* onboarding_if_made() const { return onboarding_.get(); }
+    const OnboardingState& onboarding() { return onboarding_state(); }
+    const OnboardingState* onboarding_if_made() const override { return onboarding_.get(); }
     // The set-up card's rows as last drawn, in order; the frame's drawing of it starts them
     // afresh and keeps its blocks and width.
     const std::vector<SetupRow>& setup_rows() const;
@@ -219,10 +218,8 @@ public:
     // On a first run, the archive and media folders are made and kept in the settings.
     void make_first_run_folders();
 
-    // Quick Status, the light rows, and the permission rows with the local-network check.
+    // Quick Status, and the permission rows with the local-network check.
     std::vector<StatusCheck> quick_status_checks() const;
-    static LightCounts status_light_row(const std::vector<StatusCheck>& rows, bool ok_head_with_tip,
-                                        const std::function<void(const StatusCheck&)>& after_row);
     std::vector<StatusCheck> permission_status() const;
     void permission_button(PermissionButton button, AccessKind kind);
     void start_network_check();
@@ -261,7 +258,7 @@ public:
     // buses and the layers.
     void preflight_video_tab();
     OutputsAtSwitch outputs_on_obs_video() const;
-    void make_show_16x9();
+    void make_show_16x9() override;
     void preflight_audio_tab();
     // The audio self-test of the "🔍 Preview Audio" tab: Run Test, the frame's step while the
     // window is open, its end when the window closes, the reason a Preview level never came, and
@@ -321,8 +318,10 @@ public:
     // The end of the frame: lights the current tour step's area with the pulsing ring.
     void tour_highlight();
     const TourState& tour() const { return tour_; }
+    bool tour_running() const override { return tour_.step.has_value(); }
     // A counter of the tally raised by the operation it names, elsewhere in the window.
     void raise_tour_count(std::uint64_t TourTally::*counter, std::uint64_t by = 1) { tour_.tally.*counter += by; }
+    void count_portrait_change() override { raise_tour_count(&TourTally::portrait_changes); }
     // The anchors are this frame's only.
     void clear_tour_anchors() { tour_.anchors.clear(); }
     // No tour runs on (a show without one opened, or a test that wants none).
@@ -337,7 +336,7 @@ public:
     void tutorial_step();
 
 private:
-    Onboarding& onboarding_state();
+    OnboardingState& onboarding_state();
     void run_tour_step();
     void enter_tour_step(std::size_t index);
     // One of Back's actions; false when it waits for its pictures and stays queued.
@@ -357,7 +356,7 @@ private:
     OnboardingHooks& hooks_;
     TourState tour_;
     std::optional<TutorialRun> tutorial_;
-    std::shared_ptr<Onboarding> onboarding_;  // made at first use
+    std::shared_ptr<OnboardingState> onboarding_;  // made at first use
     std::shared_ptr<UpdateChecks> updates_;  // made by the launch check
     UploadTest upload_test_;                 // the Preflight window's
 };

@@ -35,24 +35,4 @@ SplitChecks split_permission_rows(const std::vector<StatusCheck>& checks) {
     return split;
 }
 
-CheckCounts bar_counts(const std::vector<StatusCheck>& checks) {
-    CheckCounts counts;
-    for (const auto& row : checks) {
-        ++counts.rows;
-        if (std::holds_alternative<check_state::Failed>(row.state)) ++counts.failed;
-        else if (std::holds_alternative<check_state::Warning>(row.state)) ++counts.warnings;
-        else if (std::holds_alternative<check_state::Checking>(row.state) ||
-                 std::holds_alternative<check_state::Neutral>(row.state))
-            ++counts.not_checked;
-    }
-    return counts;
-}
-
-std::string start_screen_log_line(std::size_t shows, const CheckCounts& counts) {
-    const std::string machine = counts.failed > 0     ? fmt::format("{} to fix", counts.failed)
-                                : counts.warnings > 0 ? fmt::format("{} warning{}", counts.warnings, counts.warnings == 1 ? "" : "s")
-                                                      : std::string("ok");
-    return fmt::format("start screen — {} show{}, machine: {}", shows, shows == 1 ? "" : "s", machine);
-}
-
 }  // namespace app

@@ -3,7 +3,7 @@
 // rows split off the Quick Status list (and merged when all are allowed), and the tab buttons.
 #include "app/onboarding/onboarding.h"
 #include "app/desk_hooks/status_checks.h"
-#include "app/ui/menu_bar_rules.h"
+#include "app/desk_hooks/status_lights.h"
 
 #include <array>
 #include <string>
@@ -28,12 +28,6 @@ struct SplitChecks {
     std::vector<StatusCheck> machine;
 };
 SplitChecks split_permission_rows(const std::vector<StatusCheck>& checks);
-
-// What the menu bar's and the start screen's light count of the rows.
-CheckCounts bar_counts(const std::vector<StatusCheck>& checks);
-
-// The log's line when the start screen opens: how many shows it offers and how the machine stands.
-std::string start_screen_log_line(std::size_t shows, const CheckCounts& counts);
 
 struct PreflightTabButton {
     PreflightTab tab;

@@ -81,7 +81,7 @@ std::string_view summary_icon(int kind) {
 
 // The Machine menu at the right of the verdict card: the busiest applications, and the stream
 // history's count-again and forget.
-void machine_menu_in_card(app::DeskContext& desk_context, app::OnboardingHooks& hooks, app::Onboarding& state) {
+void machine_menu_in_card(app::DeskContext& desk_context, app::OnboardingHooks& hooks, app::OnboardingState& state) {
     const auto& history = hooks.health().history;
     app::MachineMenuModel model{.busy = platform::busy_apps(state.busy_app_samples),
                                 .left_out = history.set_aside_count(),
@@ -142,7 +142,7 @@ std::optional<app::VideoChoice> what_would_help_card(const std::vector<stream_he
     return asked;
 }
 
-bool quick_status_tab(app::OnboardingDesk& desk, app::Onboarding& state, app::DeskContext& desk_context,
+bool quick_status_tab(app::OnboardingDesk& desk, app::OnboardingState& state, app::DeskContext& desk_context,
                       app::OnboardingHooks& hooks, const std::vector<app::StatusCheck>& checks,
                       const app::MediaAnswers& media, obs::ObsHandle* handle, bool outputs_running,
                       std::optional<app::VideoChoice>& advice_asked) {
@@ -176,7 +176,7 @@ bool quick_status_tab(app::OnboardingDesk& desk, app::Onboarding& state, app::De
         bool allow_all = false;
         app::ui::standard_box([&] {
             allow_all = app::permissions_header(static_cast<int>(asks.size()), busy);
-            app::OnboardingDesk::status_light_row(split.permissions, true,
+            app::status_light_row(split.permissions, true,
                                   [&](const app::StatusCheck& row) { app::permission_row_extras(context, row); });
         });
         ImGui::Dummy(ImVec2(0, 8));
@@ -196,7 +196,7 @@ bool quick_status_tab(app::OnboardingDesk& desk, app::Onboarding& state, app::De
     std::optional<std::int64_t> set_aside;
     app::ui::standard_box([&] {
         ui_note("THIS MACHINE");
-        app::OnboardingDesk::status_light_row(split.machine, true, [&](const app::StatusCheck& row) {
+        app::status_light_row(split.machine, true, [&](const app::StatusCheck& row) {
             if (auto clicked = app::stream_settings_row_extras(row.title, extras)) set_aside = clicked;
         });
     });

@@ -37,28 +37,6 @@
 
 namespace {
 
-ImVec4 rgba(int r, int g, int b) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
-
-ImVec4 light_colour(const app::CheckState& state) {
-    switch (state.index()) {
-    case 1: return rgba(90, 200, 90);
-    case 2: return rgba(230, 160, 40);
-    case 3: return rgba(220, 80, 80);
-    default: return rgba(150, 150, 150);
-    }
-}
-
-// The painted icon of a light: the check mark, the warning sign, the cross, or the ring for rows
-// that are not judged.
-app::IconKind light_icon(const app::CheckState& state) {
-    switch (state.index()) {
-    case 1: return app::IconKind::Check;
-    case 2: return app::IconKind::Warning;
-    case 3: return app::IconKind::Cross;
-    default: return app::IconKind::Ring;
-    }
-}
-
 std::string optional_status_text(const std::optional<app::AccessStatus>& status) {
     return status ? fmt::format("Some({})", app::access_status_name(*status)) : "None";
 }
@@ -167,44 +145,6 @@ std::vector<app::StatusCheck> app::OnboardingDesk::quick_status_checks() const {
             facts.stream_settings.verdict = std::pair{line->stage, line->text};
     }
     return app::quick_status_rows(facts);
-}
-
-app::LightCounts app::OnboardingDesk::status_light_row(const std::vector<app::StatusCheck>& rows, bool ok_head_with_tip,
-                                       const std::function<void(const app::StatusCheck&)>& after_row) {
-    const ImVec4 muted = rgba(166, 173, 200);
-    for (const auto& row : rows) {
-        const ImVec4 colour = light_colour(row.state);
-        const app::RowTexts texts = app::row_texts(row.state, ok_head_with_tip);
-        // A test reads a row as its title, the text shown beside or under it, and its tooltip.
-        app::ui::record_item({"text", row.title, true, texts.tooltip.value_or(""),
-                              texts.note ? *texts.note : texts.head ? *texts.head : texts.own_line.value_or("")});
-        ImGui::BeginGroup();
-        app::paint_icon(light_icon(row.state), colour, 15);
-        ImGui::SameLine(0, 3);
-        ImGui::TextUnformatted(row.title.c_str());
-        if (texts.note) {
-            ImGui::SameLine();
-            ImGui::PushStyleColor(ImGuiCol_Text, muted);
-            ImGui::TextUnformatted(texts.note->c_str());
-            ImGui::PopStyleColor();
-        } else if (texts.head) {
-            ImGui::SameLine();
-            ImGui::PushStyleColor(ImGuiCol_Text, colour);
-            ImGui::TextUnformatted(texts.head->c_str());
-            ImGui::PopStyleColor();
-        }
-        ImGui::EndGroup();
-        if (texts.tooltip && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", texts.tooltip->c_str());
-        if (texts.own_line) {
-            ImGui::Indent(18);
-            ImGui::PushStyleColor(ImGuiCol_Text, muted);
-            ImGui::TextWrapped("%s", texts.own_line->c_str());
-            ImGui::PopStyleColor();
-            ImGui::Unindent(18);
-        }
-        if (after_row) after_row(row);
-    }
-    return app::count_lights(rows);
 }
 
 std::vector<app::StatusCheck> app::OnboardingDesk::permission_status() const {

@@ -28,8 +28,8 @@
 
 using namespace std::chrono_literals;
 
-app::Onboarding& app::OnboardingDesk::onboarding_state() {
-    if (!onboarding_) onboarding_ = std::make_shared<app::Onboarding>();
+app::OnboardingState& app::OnboardingDesk::onboarding_state() {
+    if (!onboarding_) onboarding_ = std::make_shared<app::OnboardingState>();
     return *onboarding_;
 }
 

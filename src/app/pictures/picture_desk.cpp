@@ -11,7 +11,7 @@
 namespace app {
 
 PictureDesk::PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
-                         OnboardingDesk& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
+                         OnboardingPort& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
                          TitleDesk& titles, GuestDesk& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
                          std::unique_ptr<PictureHooks> hooks)
     : context_(context),

@@ -37,7 +37,7 @@ class GuestDesk;
 class LibraryPort;
 class MonitorFeeds;
 class ObsConnectionPort;
-class OnboardingDesk;
+class OnboardingPort;
 class ShowFilePort;
 class StagingPort;
 class StillTextures;
@@ -85,7 +85,7 @@ public:
 class PictureDesk {
 public:
     PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
-                OnboardingDesk& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
+                OnboardingPort& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
                 TitleDesk& titles, GuestDesk& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
                 std::unique_ptr<PictureHooks> hooks);
     ~PictureDesk();
@@ -205,7 +205,7 @@ private:
     StagingPort& staging_;
     CueDesk& cues_;
     ShowFilePort& show_files_;
-    OnboardingDesk& onboarding_;
+    OnboardingPort& onboarding_;
     GoingLivePort& going_live_;
     ObsConnectionPort& obs_connection_;
     TitleDesk& titles_;

@@ -7,7 +7,7 @@
 #include "app/desk_context.h"
 #include "app/desk_hooks/going_live_port.h"
 #include "app/desk_hooks/obs_connection_port.h"
-#include "app/onboarding/onboarding_desk.h"
+#include "app/desk_hooks/onboarding_port.h"
 #include "app/pictures/portrait_edit_apply.h"
 #include "app/ui/portrait_refresh.h"
 #include "app/ui/portrait_tiles.h"
@@ -63,7 +63,7 @@ void PictureDesk::monitor_portrait_editor(const ui::PortraitCanvas& canvas, Port
 
 void PictureDesk::apply_portrait_edit(const PortraitEdit& edit) {
     // The tour's 9:16 step waits for the operator to drag something in the tall picture.
-    if (edit.dragged) onboarding_.raise_tour_count(&app::TourTally::portrait_changes);
+    if (edit.dragged) onboarding_.count_portrait_change();
     auto& show = show_;
     if (!app::apply_portrait_edit(show, build_layout_group(show, staging_.groups()), edit)) return;
     show.mark_changed();

@@ -4,8 +4,7 @@
 #include "app/settings_window/settings_window_desk.h"
 
 #include "app/desk_context.h"
-
-#include "app/onboarding/onboarding.h"
+#include "app/desk_hooks/onboarding_facts.h"
 #include "app/ui/open_link.h"
 #include "app/ui/setup_rows.h"
 #include "app/settings_window/settings_texts.h"

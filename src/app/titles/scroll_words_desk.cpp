@@ -5,8 +5,6 @@
 #include "app/titles/title_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/onboarding/onboarding_desk.h"
-#include "app/onboarding/onboarding.h"
 #include "app/desk_hooks/web_pages_notes.h"
 
 #include "app/show/obs_port.h"

@@ -5,7 +5,6 @@
 #include "app/show/edited_copies.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/onboarding/onboarding_desk.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_model.h"
