@@ -31,7 +31,7 @@
 #include "app/ui/popup_escape.h"
 #include "app/drawn_items_export.h"
 #include "app/library/media_library.h"
-#include "app/main_windows/main_windows.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/monitors/monitor_layout.h"
 #include "app/show_files/parked_room_prompt.h"

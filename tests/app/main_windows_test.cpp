@@ -13,7 +13,7 @@
 #include "app/build/build_entry.h"
 #include "app/desk_hooks/stage_figures.h"
 #include "app/main_windows/preflight_chip.h"
-#include "app/main_windows/show_form.h"
+#include "app/show/show_form.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/desk_hooks/status_checks.h"
 #include "app/ui/menu_bar_rules.h"

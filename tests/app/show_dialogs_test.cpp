@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "support/build_paths.h"
 
-#include "app/main_windows/show_form.h"
+#include "app/show/show_form.h"
 #include "app/ui/show_dialogs.h"
 
 #include <gtest/gtest.h>

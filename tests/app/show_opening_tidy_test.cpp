@@ -11,7 +11,7 @@
 #include "status_history.h"
 #include "settings/cast_slot.h"
 
-#include "app/main_windows/show_form.h"
+#include "app/show/show_form.h"
 #include "app/show_files/media_folder_move.h"
 #include "app/show_files/media_names_carry.h"
 #include "library/media_index.h"

@@ -12,7 +12,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/library/library_desk.h"
 #include "app/library/media_library.h"
-#include "app/main_windows/main_windows.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "app/show/show_content.h"
 #include "app/show/show_model.h"
 #include "app/ui/field_focus.h"

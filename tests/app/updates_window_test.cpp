@@ -1,7 +1,7 @@
 // The Check for Updates window over an offered release: its refusals, the installation's
 // progress from a release server on 127.0.0.1 into a temporary PREFIX, and "Restart and update"
 // leaving the update to the exit step.
-#include "app/main_windows/updates_window.h"
+#include "app/onboarding/updates_window.h"
 #include "headless.h"
 #include "self_update/download.h"
 #include "support/http_serving.h"

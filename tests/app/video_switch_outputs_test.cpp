@@ -4,7 +4,7 @@
 #include "fakes.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/main_windows/main_windows.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "show_format/show_format.h"
 #include "headless.h"
 #include "intake_rig.h"

@@ -3,7 +3,7 @@
 #include "app/onboarding/onboarding_desk.h"
 #include "app_on_obs.h"
 #include "app/main_windows/main_windows_desk.h"
-#include "app/main_windows/main_windows.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "support/temp_dir.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 // The Pre-show calendar's rules: month shapes, the days a show falls on, the focus day, the dots,
 // the hour rows of a day, and the list's filter and order.
 #include "show_format/show_calendar.h"
-#include "app/main_windows/preshow_items.h"
+#include "app/show/preshow_items.h"
 #include "show_format/show_list_rows.h"
 
 #include <gtest/gtest.h>

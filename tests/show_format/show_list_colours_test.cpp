@@ -1,6 +1,6 @@
 // The Pre-show list's rows: each numbered on from the first position, coloured by its stored
 // colour, else by the bytes of its name; a file that can't be read still gets its row.
-#include "app/main_windows/preshow_items.h"
+#include "app/show/preshow_items.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

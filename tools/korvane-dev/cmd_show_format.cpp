@@ -3,8 +3,8 @@
 #include "command.h"
 #include "input_file.h"
 
-#include "app/main_windows/preshow_items.h"
-#include "app/main_windows/show_form.h"
+#include "app/show/preshow_items.h"
+#include "app/show/show_form.h"
 #include "settings/settings_file.h"
 #include "show_format/show_calendar.h"
 #include "show_format/show_list.h"

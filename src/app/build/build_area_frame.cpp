@@ -9,7 +9,7 @@
 #include "app/titles/title_desk.h"
 #include "app/show/edited_copies.h"
 #include "app/desk_hooks/library_port.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/desk_hooks/media_host.h"
 #include "app/show/show_model.h"

@@ -38,7 +38,7 @@ class DeskContext;
 class FeedsPort;
 class GuestDesk;
 class LibraryPort;
-class MainWindowsDesk;
+class MainWindowsPort;
 class ObsConnectionPort;
 class OnboardingPort;
 class PtzDesk;
@@ -164,7 +164,7 @@ struct BuildNeighbours {
     GuestDesk& guests;
     OnboardingPort& onboarding;
     ShowFilePort& show_files;
-    MainWindowsDesk& main_windows;
+    MainWindowsPort& main_windows;
     ObsConnectionPort& obs_connection;
     FeedsPort& feeds;
     PtzDesk& ptz;
@@ -549,7 +549,7 @@ private:
     GuestDesk& guest_desk() const;
     OnboardingPort& onboarding_desk() const;
     ShowFilePort& show_file_desk() const;
-    MainWindowsDesk& main_windows_desk() const;
+    MainWindowsPort& main_windows_desk() const;
     ObsConnectionPort& obs_connection_desk() const;
     FeedsPort& feeds_desk() const;
     PtzDesk& ptz_desk() const;

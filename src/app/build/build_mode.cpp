@@ -6,7 +6,7 @@
 #include "app/desk_hooks/obs_facts.h"
 #include "app/ui/picture_editors.h"
 #include "app/controllers.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 #include "app/cues/cue_desk.h"
 
 #include "app/build/build_area.h"

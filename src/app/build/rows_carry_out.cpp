@@ -34,7 +34,7 @@ LibraryPort& BuildDesk::library_desk() const { return window_->library; }
 GuestDesk& BuildDesk::guest_desk() const { return window_->guests; }
 OnboardingPort& BuildDesk::onboarding_desk() const { return window_->onboarding; }
 ShowFilePort& BuildDesk::show_file_desk() const { return window_->show_files; }
-MainWindowsDesk& BuildDesk::main_windows_desk() const { return window_->main_windows; }
+MainWindowsPort& BuildDesk::main_windows_desk() const { return window_->main_windows; }
 ObsConnectionPort& BuildDesk::obs_connection_desk() const { return window_->obs_connection; }
 FeedsPort& BuildDesk::feeds_desk() const { return window_->feeds; }
 PtzDesk& BuildDesk::ptz_desk() const { return window_->ptz; }

@@ -2,7 +2,6 @@
 // paths), Choose… and Recent ▾ through the folder setting's checks, 🔄 Scan, and what the
 // folder's background jobs are doing.
 #include "app/bulk_media/bulk_media_desk.h"
-#include "app/main_windows/main_windows_desk.h"
 
 #include "app/bulk_media/bulk_media_state.h"
 #include "app/desk_hooks/media_library_state.h"

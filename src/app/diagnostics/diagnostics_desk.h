@@ -11,7 +11,7 @@
 //     diagnostics.send_diagnostics_button(summary, "manual_app");
 //     diagnostics.bug_report_results();  // every frame
 #include "app/desk_context.h"
-#include "app/main_windows/bug_report_form.h"
+#include "app/diagnostics/bug_report_form.h"
 #include "base/channel.h"
 #include "web_services/bug_report.h"
 

@@ -10,7 +10,7 @@
 namespace app {
 
 GoingLiveDesk::GoingLiveDesk(DeskContext& context, ShowModel& show, StagingPort& staging, DeckPort& deck, ShowFilePort& show_files,
-                             MainWindowsDesk& main_windows, std::unique_ptr<GoingLiveHooks> hooks)
+                             MainWindowsPort& main_windows, std::unique_ptr<GoingLiveHooks> hooks)
     : context_(context),
       show_(show),
       staging_(staging),

@@ -47,7 +47,7 @@ class DeckPort;
 class DeskContext;
 class ShowModel;
 class KeyringJobs;
-class MainWindowsDesk;
+class MainWindowsPort;
 class ShowFilePort;
 class StagingPort;
 class TextureHost;
@@ -100,7 +100,7 @@ public:
 class GoingLiveDesk : public GoingLivePort {
 public:
     GoingLiveDesk(DeskContext& context, ShowModel& show, StagingPort& staging, DeckPort& deck, ShowFilePort& show_files,
-                  MainWindowsDesk& main_windows, std::unique_ptr<GoingLiveHooks> hooks);
+                  MainWindowsPort& main_windows, std::unique_ptr<GoingLiveHooks> hooks);
     ~GoingLiveDesk();
 
     const GoingLive& going_live() const override { return live_; }
@@ -271,7 +271,7 @@ private:
     StagingPort& staging_;
     DeckPort& deck_;
     ShowFilePort& show_files_;
-    MainWindowsDesk& main_windows_;
+    MainWindowsPort& main_windows_;
     std::unique_ptr<GoingLiveHooks> hooks_;
     GoingLive live_;
     StreamWatch stream_watch_;

@@ -3,7 +3,7 @@
 #include "app/going_live/going_live_desk.h"
 #include "app/desk_hooks/obs_facts.h"
 #include "app/desk_hooks/onboarding_facts.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 
 #include "app/desk_hooks/stream_health_state.h"
 #include "app/going_live/stream_monitor.h"

@@ -2,7 +2,6 @@
 
 #include "app/desk_context.h"
 #include "app/library/library_desk.h"
-#include "app/main_windows/main_windows_desk.h"
 #include "app/ui/text_fit.h"
 #include "settings/app_settings.h"
 

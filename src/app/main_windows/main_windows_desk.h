@@ -14,7 +14,8 @@
 //     desk.folder_change_dialogs();
 #include "app/app_state.h"
 #include "settings/folder_setting.h"
-#include "app/main_windows/main_windows.h"
+#include "app/desk_hooks/main_windows_port.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "app/desk_hooks/obs_facts.h"
 #include "show_records/live/shot_id.h"
 #include "show_format/show_list.h"
@@ -123,28 +124,28 @@ public:
     virtual bool process_services_started() const = 0;
 };
 
-class MainWindowsDesk {
+class MainWindowsDesk final : public MainWindowsPort {
 public:
     MainWindowsDesk(DeskContext& context, ShowModel& show, MainWindowsHooks& hooks, SettingsWindowPort& settings_window,
                     ObsConnectionPort& obs_connection, ShowFilePort& show_files, ToolsPort& tools,
                     ShowStructurePort& show_structure, BulkMediaPort& bulk_media, ShowContentPort& show_content);
-    ~MainWindowsDesk();
+    ~MainWindowsDesk() override;
 
     // The Start screen, Pre-show window and show form, and the menu bar's flags.
-    const MainWindows& windows() const { return windows_; }
+    const MainWindows& windows() const override { return windows_; }
     const CloseState& close_state() const { return close_; }
     // The window closes without asking first (a tutorial run that ran out of time).
-    void confirm_close() { close_.confirmed = true; }
+    void confirm_close() override { close_.confirmed = true; }
 
     // ---- what other desks open and close (window_steps.cpp) -------------------------------
     // The Start screen at the first connection, over the saved shows as listed now; put away
     // unanswered (a tour, a travel pack), or answered by a show opened or created.
     void open_start_screen();
-    void close_start_screen();
+    void close_start_screen() override;
     void answer_start_screen();
     // File › Open Show…: the saved shows listed again, the open one selected, the window open.
     void open_preshow();
-    void close_preshow();
+    void close_preshow() override;
     void relist_saved_shows();
     // A listed show's row clicked: it is the selected one.
     void select_listed_row(std::size_t index);
@@ -159,28 +160,28 @@ public:
     bool hide_monitors();
     void show_monitors();
     // The portrait monitor's state as Build found it, for its end.
-    void keep_portrait_monitor_before_build(bool open);
+    void keep_portrait_monitor_before_build(bool open) override;
     void open_missing_media();
     void close_missing_media();
-    void open_preflight();
-    void close_preflight();
+    void open_preflight() override;
+    void close_preflight() override;
     // The Stream Monitor's own close, and the Stream Health Report it opens.
-    void close_stream_monitor();
-    void open_stream_health_report();
-    void close_stream_health_report();
+    void close_stream_monitor() override;
+    void open_stream_health_report() override;
+    void close_stream_health_report() override;
     // The full paths shown where they are masked, and shortened again.
     void toggle_paths_revealed();
     void shorten_paths();
     // The Show Structure window for the loaded show.
-    void open_show_structure();
+    void open_show_structure() override;
 
     // ---- the folder settings (folder_change.cpp) ------------------------------------------
     // A place picked for one of the folder settings: refused with a reason, or kept as the
     // change the confirmation asks about.
     void validate_folder_setting(FolderKind kind, const std::string& picked);
     // The picker for one of the folder settings, its pick checked as above once chosen.
-    void start_place_pick(FolderKind kind);
-    bool place_pick_open() const { return folder_pick_ != nullptr; }
+    void start_place_pick(FolderKind kind) override;
+    bool place_pick_open() const override { return folder_pick_ != nullptr; }
     // The folder picker, running beside the frame: its answer, once there is one.
     void folder_pick_upkeep();
     // "Can't use that as the …" and "Change …?", with what their answers do.

@@ -1,6 +1,8 @@
 #pragma once
 // The File and Help menus as lists: each item's label, hover texts and whether it can be used
 // now, decided from a few facts so the rules can be read (and tested) apart from the drawing.
+#include "app/ui/maker_site.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -61,11 +63,7 @@ struct HelpMenuFacts {
     std::string web_site;  // the maker's web address, shown in its item
 };
 
-// The maker's web site as set (or the shipped one), without a trailing slash; and as the menu
-// shows it, "korvane.app" for "https://korvane.app".
-std::string maker_web_site(const std::optional<std::string>& setting);
-std::string shown_address(std::string_view site);
-// The online User Manual on that site.
+// The online User Manual on the maker's web site (app/ui/maker_site.h).
 std::string user_manual_address(const std::optional<std::string>& setting);
 
 std::vector<MenuItem> file_menu_items(const FileMenuFacts& facts);

@@ -1,6 +1,6 @@
 #include "app/main_windows/preshow_body.h"
 
-#include "app/main_windows/show_form.h"
+#include "app/show/show_form.h"
 #include "app/ui/table_cells.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"

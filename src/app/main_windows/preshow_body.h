@@ -1,8 +1,8 @@
 #pragma once
 // The Pre-show window's body: the month calendar with the day panel beside it, or the show
 // list; and the context menu of a listed show. Each only notes requests.
-#include "app/main_windows/main_windows.h"
-#include "app/main_windows/preshow_items.h"
+#include "app/desk_hooks/main_windows_state.h"
+#include "app/show/preshow_items.h"
 #include "app/main_windows/preshow_requests.h"
 #include "show_format/show_calendar.h"
 

@@ -13,8 +13,8 @@
 
 #include "app/main_windows/preshow_body.h"
 #include "app/main_windows/preshow_checks_box.h"
-#include "app/main_windows/preshow_items.h"
-#include "app/main_windows/show_form.h"
+#include "app/show/preshow_items.h"
+#include "app/show/show_form.h"
 #include "app/ui/window_frame.h"
 #include "app/not_available.h"
 #include "app/ui/labels.h"

@@ -8,7 +8,7 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/show_file_port.h"
 
-#include "app/main_windows/show_form.h"
+#include "app/show/show_form.h"
 #include "app/texts.h"
 #include "app/ui/labels.h"
 #include "app/ui/shared_widgets.h"

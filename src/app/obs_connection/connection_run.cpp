@@ -6,7 +6,7 @@
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/main_windows/main_windows.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/obs_connection/connection_run.h"
 #include "app/desk_hooks/status_lights.h"

@@ -61,7 +61,7 @@ class CueDesk;
 class DeskContext;
 class ShowModel;
 class LibraryPort;
-class MainWindowsDesk;
+class MainWindowsPort;
 class MonitorFeeds;
 class ObsReadiness;
 class PrivateObs;
@@ -180,7 +180,7 @@ public:
 
 class OnboardingDesk final : public TourMarks, public OnboardingPort {
 public:
-    OnboardingDesk(DeskContext& context, ShowModel& show, ShowFilePort& show_files, MainWindowsDesk& main_windows,
+    OnboardingDesk(DeskContext& context, ShowModel& show, ShowFilePort& show_files, MainWindowsPort& main_windows,
                    StagingPort& staging, CueDesk& cues, LibraryPort& library, AudioPort& audio,
                    OnboardingHooks& hooks);
     ~OnboardingDesk() override;
@@ -348,7 +348,7 @@ private:
     DeskContext& context_;
     ShowModel& show_;
     ShowFilePort& show_files_;
-    MainWindowsDesk& main_windows_;
+    MainWindowsPort& main_windows_;
     StagingPort& staging_;
     CueDesk& cues_;
     LibraryPort& library_;

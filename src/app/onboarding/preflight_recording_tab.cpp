@@ -8,7 +8,7 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/stream_watch.h"
 #include "app/desk_hooks/status_checks.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 
 #include "settings/folder_setting.h"
 #include "app/onboarding/onboarding.h"

@@ -9,7 +9,7 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/status_checks.h"
 #include "app/desk_hooks/audio_port.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 #include "app/show/show_structure.h"
 #include "app/desk_hooks/obs_facts.h"
 #include "app/desk_hooks/show_file_port.h"

@@ -13,7 +13,7 @@
 #include "app/desk_hooks/stream_watch.h"
 #include "app/app_state.h"
 #include "app/desk_hooks/audio_port.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 #include "app/ui/modal_dialog.h"
 
 #include "app/desk_hooks/stream_health_state.h"

@@ -7,7 +7,7 @@
 #include "settings/app_settings.h"
 #include "app/app_state.h"
 #include "app/ui/setup_rows.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 
 #include "settings/folder_setting.h"
 #include "app/onboarding/onboarding.h"

@@ -7,7 +7,7 @@
 #include "app/controllers.h"
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 #include "app/desk_hooks/show_file_port.h"
 
 #include "app/build/build_desk.h"

@@ -5,7 +5,7 @@
 #include "app/controllers.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
 #include "app/desk_hooks/library_port.h"

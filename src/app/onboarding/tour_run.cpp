@@ -8,7 +8,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_port.h"
 
 #include "app/cues/cue_desk.h"
 #include "app/onboarding/tour_cues.h"

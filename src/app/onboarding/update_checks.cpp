@@ -8,8 +8,8 @@
 #include "settings/app_settings.h"
 #include "app/onboarding/onboarding.h"
 
-#include "app/main_windows/menu_items.h"
-#include "app/main_windows/updates_window.h"
+#include "app/onboarding/updates_window.h"
+#include "app/ui/maker_site.h"
 #include "app/ui/open_link.h"
 #include "app/onboarding/update_checks.h"
 #include "app/ui/widgets.h"

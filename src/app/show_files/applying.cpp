@@ -2,8 +2,7 @@
 // layout, the tidy-up of shots nothing uses (with a time-stamped backup of the file first), the
 // shots made again in OBS, and the tidied show written back into its file.
 #include "app/desk_hooks/going_live.h"
-#include "app/main_windows/main_windows.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "app/show/show_model.h"
 #include "app/show_files/show_file_desk.h"
 

@@ -1,7 +1,7 @@
 // Save As under a new name, and a new show that keeps the shots marked for every show.
 #include "app/show_files/show_file_desk.h"
 #include "app/show/edited_copies.h"
-#include "app/main_windows/main_windows.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "app/show/show_model.h"
 
 #include "app/show_files/show_file_path.h"

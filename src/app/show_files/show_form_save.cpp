@@ -1,13 +1,12 @@
 // The show form's primary button: a new show created, the untitled show named, or a saved show
 // renamed and rescheduled. A name reaches the file system only as the stem of a file directly in
 // the Shows folder, and only when it is a usable show name.
-#include "app/main_windows/main_windows.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "app/controllers.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 
-#include "app/main_windows/show_form.h"
+#include "app/show/show_form.h"
 #include "app/show_files/media_folder_move.h"
 #include "app/show_files/show_file_path.h"
 #include "app/ui/text_fit.h"

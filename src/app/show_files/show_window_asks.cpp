@@ -3,7 +3,7 @@
 // opening tidied.
 #include "app/show_files/show_file_desk.h"
 
-#include "app/main_windows/preshow_items.h"
+#include "app/show/preshow_items.h"
 #include "app/show/show_model.h"
 #include "app/show/media_gathering.h"
 

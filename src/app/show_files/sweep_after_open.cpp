@@ -4,8 +4,7 @@
 // the last show, the shows opened lately, nor the recovery snapshot. The frame gathers the
 // sources; the saved shows are read, once each while they stay unchanged, and the folders swept
 // on a worker (generated_sweeper.h).
-#include "app/main_windows/main_windows.h"
-#include "app/main_windows/main_windows_desk.h"
+#include "app/desk_hooks/main_windows_state.h"
 #include "app/show_files/show_file_desk.h"
 #include "app/show/show_model.h"
 

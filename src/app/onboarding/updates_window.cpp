@@ -1,4 +1,4 @@
-#include "app/main_windows/updates_window.h"
+#include "app/onboarding/updates_window.h"
 
 #include "app/ui/open_link.h"
 #include "app/ui/text_fit.h"

@@ -1,13 +1,14 @@
 #pragma once
 // The show form's rules: its fresh and edit fillings, the calendar arithmetic of its schedule
 // editor, the 12-hour face, and the show file record it asks for.
-#include "app/main_windows/main_windows.h"
+#include "app/show/show_form_values.h"
 #include "show_format/show_format.h"
 #include "show_format/show_list_rows.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace app {
 

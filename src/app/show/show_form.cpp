@@ -1,4 +1,4 @@
-#include "app/main_windows/show_form.h"
+#include "app/show/show_form.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,6 +4,7 @@
 // what they report after each one is drawn.
 #include "settings/folder_setting.h"
 #include "app/ui/menu_bar_rules.h"
+#include "app/show/show_form_values.h"
 #include "app/show/show_structure.h"
 #include "app/show/show_preview.h"
 #include "app/ui/show_dialogs.h"
@@ -22,26 +23,6 @@
 #include <vector>
 
 namespace app {
-
-// The show form: a new show ("New show"), naming the untitled show ("Save show") or editing a
-// saved one ("Edit show"). Never written to disk itself.
-struct ShowForm {
-    std::string name;
-    std::vector<std::uint8_t> days;  // weekdays, 0 Sunday … 6 Saturday, ascending, no repeats
-    std::optional<std::filesystem::path> editing;
-    std::uint32_t hour = 10;  // 0..23
-    std::uint32_t minute = 0;
-    std::int32_t year = 2020;
-    std::uint32_t month = 1;
-    std::uint32_t day = 1;
-    bool weekly = true;
-    bool start_empty = true;
-    bool save_mode = false;
-    bool unscheduled = false;
-    bool portrait = false;
-    std::uint8_t color = 0;
-    bool operator==(const ShowForm&) const = default;
-};
 
 struct MainWindows {
     // The Start screen, opened once at the first connection; answered once closed or chosen.

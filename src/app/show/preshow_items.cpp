@@ -1,6 +1,6 @@
-#include "app/main_windows/preshow_items.h"
+#include "app/show/preshow_items.h"
 
-#include "app/main_windows/show_form.h"
+#include "app/show/show_form.h"
 
 #include <algorithm>
 #include <system_error>
