@@ -175,7 +175,11 @@ TEST(GuestsInShots, ExitHangsUpNobodyWhileNoRoomPageAnswers) {
     rig.app->guest_desk().take_room_guest_list({{"ab", ""}, {"cd", ""}});
     rig.app->guest_desk().take_waiting_guest_list({{"ef", "Eve"}, {"ab", "Choir & Band"}});
     rig.app->on_exit();
-    EXPECT_EQ(service.targets(), std::vector<std::string>{});
+    // The room's own list poll may reach the service meanwhile; only a hang-up would be wrong.
+    std::vector<std::string> hang_ups;
+    for (const auto& target : service.targets())
+        if (target.find("/hangup/") != std::string::npos) hang_ups.push_back(target);
+    EXPECT_EQ(hang_ups, std::vector<std::string>{});
 }
 
 }  // namespace
