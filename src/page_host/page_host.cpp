@@ -334,6 +334,8 @@ void PageHost::end(Page& page) {
         page.pid = -1;
     }
     stop_page_display(page.display);
+    // Chromium's crash handler runs in a session of its own and writes into the profile.
+    if (!page.profile.empty()) process::stop_naming(page.profile.string() + "/");
     if (page.sink) remove_page_sink(*page.sink);
     page.sink.reset();
     std::error_code ignored;

@@ -3,12 +3,15 @@
 #include "process/child_process.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 namespace process {
 namespace fs = std::filesystem;
@@ -29,7 +32,35 @@ bool runs_in_group(const fs::path& stat_file, pid_t group) {
     return process_group == group && state != 'Z' && state != 'X';
 }
 
+// The running processes whose command line holds `part`.
+std::vector<pid_t> processes_naming(const std::string& part) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(part) == std::string::npos) continue;
+        const auto pid = static_cast<pid_t>(std::stol(name));
+        if (pid != ::getpid()) found.push_back(pid);
+    }
+    return found;
+}
+
 }  // namespace
+
+bool stop_naming(const std::string& folder, std::chrono::milliseconds limit) {
+    if (folder.empty()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (int signal = SIGTERM;; signal = SIGKILL) {
+        const auto left = processes_naming(folder);
+        if (left.empty()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        for (const pid_t pid : left) ::kill(pid, signal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
 
 bool group_has_members(pid_t group) {
     std::error_code ec;

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <string>
 
 namespace process {
 
@@ -12,6 +13,11 @@ namespace process {
 // none is left.
 bool stop_group(pid_t leader, int signal, std::chrono::milliseconds grace,
                 std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// Ends the processes whose command line names `folder` (a path of our own, such as a browser's
+// profile) and waits up to `limit` until none runs: a helper that started a session of its own
+// (Chromium's crash handler) is out of its starter's group. True when none is left.
+bool stop_naming(const std::string& folder, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 // Whether a process of that group still runs (one that has ended and waits to be reaped does not).
 bool group_has_members(pid_t group);

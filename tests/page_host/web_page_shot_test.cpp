@@ -103,6 +103,36 @@ int processes_naming(const std::string& part) {
     return count;
 }
 
+// The processes whose command line holds `part` and that belong to none of `groups`, with their
+// command lines.
+std::vector<std::pair<pid_t, std::string>> naming_outside(const std::string& part, const std::vector<pid_t>& groups) {
+    std::vector<std::pair<pid_t, std::string>> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto pid = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str().find(part) == std::string::npos) continue;
+        const pid_t group = ::getpgid(pid);
+        if (group < 0 || std::ranges::find(groups, group) != groups.end()) continue;
+        auto line = text.str();
+        std::ranges::replace(line, '\0', ' ');
+        found.emplace_back(pid, std::move(line));
+    }
+    return found;
+}
+std::vector<std::string> processes_naming_outside(const std::string& part, const std::vector<pid_t>& groups) {
+    std::vector<std::string> lines;
+    for (auto& [pid, line] : naming_outside(part, groups)) lines.push_back(std::move(line));
+    return lines;
+}
+std::vector<pid_t> pids_naming_outside(const std::string& part, const std::vector<pid_t>& groups) {
+    std::vector<pid_t> pids;
+    for (const auto& [pid, line] : naming_outside(part, groups)) pids.push_back(pid);
+    return pids;
+}
+
 // This program's own child processes of that name (the pages' displays are Xvfb, as OBS's is).
 int own_children_named(const std::string& name) {
     int count = 0;
@@ -555,7 +585,13 @@ TEST(PageHostEnd, EndingTheHostEndsEveryBrowserItStarted) {
         EXPECT_EQ(std::filesystem::status(profiles).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_all);
         EXPECT_GT(processes_naming("--user-data-dir=" + profiles.string()), 0);
+        // Chromium's crash handler starts in a session of its own, out of its browser's group. Held
+        // still, as a starved one on a busy machine is, it would not end by itself with its browser.
+        for (const pid_t pid : pids_naming_outside(profiles.string(), host.process_ids())) ::kill(pid, SIGSTOP);
     }
+    const auto left = processes_naming_outside(profiles.string(), {});
+    for (const pid_t pid : pids_naming_outside(profiles.string(), {})) ::kill(pid, SIGKILL);
+    EXPECT_EQ(left, std::vector<std::string>{}) << "nothing of a page's outlives the host";
     EXPECT_TRUE(eventually([&] { return processes_naming("--user-data-dir=" + profiles.string()) == 0; }, 10s));
     EXPECT_TRUE(std::filesystem::is_empty(profiles));
     EXPECT_EQ(test_support::OwnSoundServer::sinks().find("korvane-page-"), std::string::npos) << test_support::OwnSoundServer::sinks();
