@@ -1,6 +1,6 @@
 // The Library's rows: fit, shape, length, usage texts, recording titles, the order of the view
 // and the focus that commits a typed name.
-#include "app/library/safe_file_name.h"
+#include "app/guests/safe_file_name.h"
 #include "library/library_item.h"
 #include "library/library_tab_state.h"
 

@@ -1,6 +1,6 @@
 // The App's media library state on its own: listings and measuring passes taken in, renames with
 // their Bulk Media counterpart, and moves to the Trash reported file by file.
-#include "app/library/library_text_files.h"
+#include "app/desk_hooks/library_text_files.h"
 #include "app/library/media_library.h"
 #include "app/ui/labels.h"
 #include "diagnostics/log.h"

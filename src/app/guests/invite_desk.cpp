@@ -1,6 +1,6 @@
 #include "app/guests/invite_desk.h"
 
-#include "app/library/safe_file_name.h"
+#include "app/guests/safe_file_name.h"
 #include "app/ui/open_link.h"
 #include "base/unicode_text.h"
 #include "graphics/png_file.h"

@@ -9,7 +9,7 @@
 #include "app/desk_hooks/show_file_port.h"
 #include "app/build/row_selection.h"
 #include "app/desk_hooks/library_port.h"
-#include "app/library/library_text_files.h"
+#include "app/desk_hooks/library_text_files.h"
 #include "app/desk_hooks/media_library_state.h"
 #include "app/show/show_model.h"
 #include "app/titles/field_hint.h"

@@ -1,4 +1,4 @@
-#include "app/library/safe_file_name.h"
+#include "app/guests/safe_file_name.h"
 
 #include "app/ui/labels.h"
 #include "base/unicode_text.h"

@@ -1,6 +1,6 @@
-#include "app/library/library_text_files.h"
+#include "app/desk_hooks/library_text_files.h"
 
-#include "app/library/media_library.h"
+#include "app/desk_hooks/media_library_state.h"
 #include "media/media_kind.h"
 
 namespace app {
