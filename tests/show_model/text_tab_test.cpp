@@ -3,7 +3,7 @@
 // a title, a lower third or a draft, saving words as a new file, and the lower third's draft.
 #include "app/ui/style_draft.h"
 #include "app/show/edited_copies.h"
-#include "app/titles/text_files.h"
+#include "app/ui/text_files.h"
 #include "app/ui/text_tab.h"
 #include "app/ui/line_fitting.h"
 #include "app/ui/lower_third_hold.h"

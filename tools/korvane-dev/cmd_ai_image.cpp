@@ -2,7 +2,7 @@
 // into a folder; prints the saved path, or the failure text the window would show.
 #include "command.h"
 
-#include "app/titles/generate_image.h"
+#include "app/ui/generate_image_mode.h"
 #include "show_records/geometry.h"
 #include "web_services/ai_image.h"
 

@@ -6,7 +6,7 @@
 #include "app/desk_hooks/onboarding_port.h"
 #include "app/ui/picture_editors.h"
 #include "settings/app_settings.h"
-#include "app/titles/title_desk.h"
+#include "app/desk_hooks/title_port.h"
 #include "app/show/edited_copies.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/main_windows_port.h"

@@ -43,7 +43,7 @@ class ObsConnectionPort;
 class OnboardingPort;
 class PtzDesk;
 class ShowFilePort;
-class TitleDesk;
+class TitlePort;
 struct BuildArea;
 struct BuildRect;
 struct RowsHeaderRequests;
@@ -159,7 +159,7 @@ public:
 struct BuildNeighbours {
     DeskContext& context;
     CueDesk& cues;
-    TitleDesk& titles;
+    TitlePort& titles;
     LibraryPort& library;
     GuestDesk& guests;
     OnboardingPort& onboarding;
@@ -544,7 +544,7 @@ private:
     CueDesk& cues() const;
     // The cue being built holds a layout group whose boxes OBS is still making.
     void cue_holds_waiting_group(const ShotId& group);
-    TitleDesk& title_desk() const;
+    TitlePort& title_desk() const;
     LibraryPort& library_desk() const;
     GuestDesk& guest_desk() const;
     OnboardingPort& onboarding_desk() const;

@@ -4,7 +4,7 @@
 // Both close with the draft, and a slide show's when the draft becomes another kind.
 #include "app/build/build_desk.h"
 #include "app/desk_context.h"
-#include "app/titles/title_desk.h"
+#include "app/desk_hooks/title_port.h"
 #include "app/build/build_area.h"
 #include "app/show/show_model.h"
 #include "app/ui/title_tabs.h"

@@ -3,7 +3,7 @@
 #include "app/desk_hooks/media_host.h"
 #include "app/ui/filter_chips.h"
 #include "app/ui/painted.h"
-#include "app/titles/text_files.h"
+#include "app/ui/text_files.h"
 #include "app/ui/text_preview.h"
 #include "app/ui/viewer_transport.h"
 #include "app/ui/shared_widgets.h"

@@ -5,7 +5,7 @@
 #include "app/desk_context.h"
 #include "app/desk_hooks/obs_connection_port.h"
 #include "settings/app_settings.h"
-#include "app/titles/title_desk.h"
+#include "app/desk_hooks/title_port.h"
 #include "app/desk_hooks/feeds_port.h"
 #include "app/ptz/ptz_desk.h"
 #include "app/desk_hooks/show_file_port.h"

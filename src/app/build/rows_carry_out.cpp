@@ -29,7 +29,7 @@ BuildDesk::~BuildDesk() = default;
 
 DeskContext& BuildDesk::context() const { return window_->context; }
 CueDesk& BuildDesk::cues() const { return window_->cues; }
-TitleDesk& BuildDesk::title_desk() const { return window_->titles; }
+TitlePort& BuildDesk::title_desk() const { return window_->titles; }
 LibraryPort& BuildDesk::library_desk() const { return window_->library; }
 GuestDesk& BuildDesk::guest_desk() const { return window_->guests; }
 OnboardingPort& BuildDesk::onboarding_desk() const { return window_->onboarding; }

@@ -5,7 +5,7 @@
 #include "app/desk_context.h"
 #include "app/desk_hooks/obs_connection_port.h"
 #include "app/ui/picture_editors.h"
-#include "app/titles/title_desk.h"
+#include "app/desk_hooks/title_port.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_model.h"

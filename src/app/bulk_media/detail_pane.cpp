@@ -4,7 +4,7 @@
 #include "app/bulk_media/bulk_window.h"
 
 #include "app/bulk_media/details_grid.h"
-#include "app/titles/text_files.h"
+#include "app/ui/text_files.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/text_preview.h"
 #include "app/ui/viewer_transport.h"

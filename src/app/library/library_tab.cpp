@@ -4,7 +4,7 @@
 #include "app/desk_hooks/show_file_port.h"
 #include "app/status_line.h"
 #include "app/texts.h"
-#include "app/titles/generate_image.h"
+#include "app/ui/generate_image_mode.h"
 #include "app/ui/title_tabs.h"
 #include "app/ui/slide_editor.h"
 #include "app/show/show_model.h"

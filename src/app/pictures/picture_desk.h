@@ -43,7 +43,7 @@ class StagingPort;
 class StillTextures;
 class TextureCache;
 class TextureHost;
-class TitleDesk;
+class TitlePort;
 struct PictureTile;
 struct PortraitEdit;
 struct PortraitRefresh;
@@ -86,7 +86,7 @@ class PictureDesk {
 public:
     PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
                 OnboardingPort& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
-                TitleDesk& titles, GuestDesk& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
+                TitlePort& titles, GuestDesk& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
                 std::unique_ptr<PictureHooks> hooks);
     ~PictureDesk();
 
@@ -208,7 +208,7 @@ private:
     OnboardingPort& onboarding_;
     GoingLivePort& going_live_;
     ObsConnectionPort& obs_connection_;
-    TitleDesk& titles_;
+    TitlePort& titles_;
     GuestDesk& guests_;
     LibraryPort& library_;
     AudioPort& audio_;

@@ -19,7 +19,7 @@
 #include "app/show/show_model.h"
 #include "app/desk_hooks/staging_port.h"
 #include "app/ui/style_draft.h"
-#include "app/titles/title_desk.h"
+#include "app/desk_hooks/title_port.h"
 #include "app/ui/title_tabs.h"
 #include "app/ui/shared_widgets.h"
 #include "app/ui/tall_parts_panel.h"

@@ -16,7 +16,7 @@
 #include "app/show/show_model.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/desk_hooks/staging_port.h"
-#include "app/titles/title_desk.h"
+#include "app/desk_hooks/title_port.h"
 #include "app/ui/portrait_editor.h"
 #include "graphics/banner.h"
 #include "obs/obs_handle.h"

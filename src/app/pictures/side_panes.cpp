@@ -16,7 +16,7 @@
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 #include "app/desk_hooks/show_file_port.h"
-#include "app/titles/title_desk.h"
+#include "app/desk_hooks/title_port.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/pip_tab.h"
 #include "app/ui/shared_widgets.h"

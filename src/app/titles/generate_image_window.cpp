@@ -5,7 +5,6 @@
 #include "app/ui/pick_lists.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
-#include "settings/app_settings.h"
 #include "ui/colors.h"
 
 #include <fmt/format.h>
@@ -14,12 +13,6 @@
 namespace app {
 
 namespace t = texts::generate_image;
-
-GenerateImageMode generate_image_mode(const settings::AppSettings& settings) {
-    if (settings.image_service_credential) return GenerateImageMode::Hosted;
-    if (settings.hf_api_token) return GenerateImageMode::OwnToken;
-    return GenerateImageMode::None;
-}
 
 namespace {
 

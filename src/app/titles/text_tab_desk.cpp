@@ -13,7 +13,7 @@
 #include "app/desk_hooks/media_library_state.h"
 #include "app/show/show_model.h"
 #include "app/titles/field_hint.h"
-#include "app/titles/text_files.h"
+#include "app/ui/text_files.h"
 #include "app/titles/text_tab_panel.h"
 #include "app/ui/title_tabs.h"
 #include "app/ui/widgets.h"

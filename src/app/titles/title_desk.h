@@ -17,6 +17,7 @@
 #include "show_records/text_style.h"
 #include "app/ui/tour_anchors.h"
 #include "app/show/slide_keys.h"
+#include "app/desk_hooks/title_port.h"
 #include "app/titles/generate_image.h"
 #include "web_services/ai_image.h"
 
@@ -75,41 +76,41 @@ public:
     virtual StagingObsPort& staging_obs() = 0;
 };
 
-class TitleDesk final : public SlideKeys {
+class TitleDesk final : public SlideKeys, public TitlePort {
 public:
     TitleDesk(DeskContext& context, ShowModel& show, StagingPort& staging, LibraryPort& library, BulkMediaPort& bulk_media,
               ShowFilePort& show_files, SettingsWindowPort& settings_window, std::unique_ptr<TitleHooks> hooks);
     ~TitleDesk() override;
 
     // The Text, Slides and Style tabs' state (made at first use); none while never used.
-    const TitleTabs* titles_if_made() const { return titles_.get(); }
+    const TitleTabs* titles_if_made() const override { return titles_.get(); }
     // The Text tab is drawn small, inside a shot's properties, until the side panel opens it.
-    void make_text_tab_compact();
+    void make_text_tab_compact() override;
     // Words typed into the tab that shows them: the Style tab's draft, else the Text tab's copy;
     // false when neither is open.
     bool type_words(const std::string& words, bool into_style);
     // A look chosen for the open Style draft or the Text tab's copy; false when neither is open.
     bool choose_style(const show::TitleStyle& style, const std::optional<show::BannerLook>& look, bool into_style);
     // The Text tab's words field as last drawn.
-    unsigned text_words_item() const { return text_words_item_; }
+    unsigned text_words_item() const override { return text_words_item_; }
 
     // The Text tab (text_tab_desk.cpp).
-    void text_tab();
-    void open_in_text_tab(const TextTarget& target);
+    void text_tab() override;
+    void open_in_text_tab(const TextTarget& target) override;
     void load_words_into_text_tab(const std::string& path);
     void apply_text_tab_copy();
     void words_window();
     // The Slides tab (slides_tab_desk.cpp).
-    void slides_tab();
-    void open_slides_editor(std::size_t row, std::size_t shot);
+    void slides_tab() override;
+    void open_slides_editor(std::size_t row, std::size_t shot) override;
     void toggle_library_slide(const std::filesystem::path& path);
     // The Slides editor on the shot draft, unless it is on it already; closed, whatever it was on.
-    void open_slides_on_draft();
-    void close_slides_editor();
+    void open_slides_on_draft() override;
+    void close_slides_editor() override;
     // The slides, their loop and their end as the editor's working copy (an open editor only).
     void edit_slides(const show::SlideShow& working);
     // The draft's words leave the Text tab when the draft becomes another kind.
-    void close_draft_words();
+    void close_draft_words() override;
     // The Style tab waits for a picture from the Library for the lower third at (row, shot);
     // the picture used next goes into its draft (false when the tab waits for none).
     void choose_style_picture(std::size_t row, std::size_t shot);
@@ -125,10 +126,10 @@ public:
     // their slide changes; a timer ends when its shot leaves Preview's roll (a TAKE took it off):
     // its first slide goes back into OBS.
     void slide_shows_upkeep();
-    void end_slide_timer(const ShotId& shot);
+    void end_slide_timer(const ShotId& shot) override;
     // A slide show staged in Preview rolls there from its first slide.
-    void roll_slides_in_preview(const ShotId& shot);
-    bool slides_rolling_in_preview(const ShotId& shot) const;
+    void roll_slides_in_preview(const ShotId& shot) override;
+    bool slides_rolling_in_preview(const ShotId& shot) const override;
     // The transport keys' reads and changes of the slide shows' timing.
     bool waits_for_keys(const ShotId& show) const override;
     std::optional<std::size_t> slide_for_keys(const ShotId& show) const override;
@@ -136,7 +137,7 @@ public:
     void take_over_slides(const ShotId& show) override;
     void hand_back_slides(const ShotId& show, Clock::time_point now) override;
     // The Style tab (style_tab_desk.cpp).
-    void style_tab();
+    void style_tab() override;
     // The show's lower-third picture, "Guest lower third.png" in the show's media folder. A show
     // without one gets the built-in picture written there first (a dark band with rounded
     // corners) and its media library listed again; empty without a media folder or when it can't
@@ -146,16 +147,16 @@ public:
     // Scrolling words (scroll_words_desk.cpp): a ScrollText shot's page written for the canvas
     // (none for other shots, or when it can't be written); a command for a shot's page, sent by
     // the next frame in order; whether OBS said it has no browser source (unknown: false).
-    const ScrollWords* scroll_words_if_made() const { return scroll_words_.get(); }
+    const ScrollWords* scroll_words_if_made() const override { return scroll_words_.get(); }
     std::optional<std::string> scroll_page_for(const Shot& shot);
     // The pages of shots the show no longer holds (deleted, or of a show closed) go.
     void sweep_scroll_pages();
-    void queue_scroll_command(ScrollCommand command);
-    bool obs_lacks_browser_source() const;
+    void queue_scroll_command(ScrollCommand command) override;
+    bool obs_lacks_browser_source() const override;
     // The queued scroll commands sent, and the 9:16 pages of scrolling words with words of their
     // own rewritten when their text changed.
     void send_scroll_commands();
-    void portrait_pages_upkeep();
+    void portrait_pages_upkeep() override;
     // Sends a scrolling shot's page one transport step: "play", "pause", "top" or "end".
     void scroll_step(const ShotId& shot, const std::string& step);
 

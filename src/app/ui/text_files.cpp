@@ -1,4 +1,4 @@
-#include "app/titles/text_files.h"
+#include "app/ui/text_files.h"
 
 #include "app/ui/labels.h"
 
