@@ -1,7 +1,7 @@
 // The Live guests layer and the guest look-ups over a show: which row is the Live guests layer,
 // which groups the guest room manages, the lists that leave them out, staged and stale guest
 // shots, and the guest-page records with shared inputs and guests being hung up.
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/show/edited_copies.h"
 #include "app/text_pairs.h"
 #include "fakes.h"

@@ -10,7 +10,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/guests/guest_picture_fit.h"
 #include "app/guests/room_life.h"
-#include "app/guests/spotlight.h"
+#include "app/desk_hooks/spotlight.h"
 #include "app/show/group_staging.h"
 #include "app/staging/staging_desk.h"
 #include "vdo_ninja/links.h"

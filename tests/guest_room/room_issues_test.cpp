@@ -8,7 +8,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_issues.h"
 #include "app/guests/room_life.h"
-#include "app/guests/spotlight.h"
+#include "app/desk_hooks/spotlight.h"
 #include "app/show/show_model.h"
 #include "vdo_ninja/links.h"
 

@@ -27,20 +27,25 @@ TEST(GuestRoomPanel, ShowsStartUntilBothPagesAnswerThenTheGuestsAndTheIssues) {
     PanelRig rig;
     rig.ui.frame(rig.a());
     EXPECT_TRUE(rig.ui.drawn.has("▶ Start guest room"));
+    for (const auto* chip : {"● Guest room starting…", "● Guest room not answering", "● Guest room on"})
+        EXPECT_FALSE(rig.ui.drawn.has(chip)) << "the menu bar has no room to show: " << chip;
 
     rig.a().guest_desk().new_show_room();
     rig.ui.frame(rig.a());
     EXPECT_TRUE(rig.ui.drawn.has("Starting the guest room…")) << "the first 30 s";
+    EXPECT_TRUE(rig.ui.drawn.has("● Guest room starting…")) << "the menu bar, the first 30 s";
     rig.clock += 31s;
     rig.ui.frame(rig.a());
     EXPECT_TRUE(rig.ui.drawn.has("⚠ The guest room isn't answering · start it again"));
     EXPECT_TRUE(rig.ui.drawn.has("▶ Start guest room"));
+    EXPECT_TRUE(rig.ui.drawn.has("● Guest room not answering")) << "the menu bar gives up with the tab";
 
     rig.waiting_room_lists({});
     rig.show_room_lists({});
     rig.a().guest_desk().note_guests_moved();
     ASSERT_TRUE(rig.frames_until([&] { return rig.ui.drawn.has("No guests yet. Invite one above, or show the Public join QR."); }));
     EXPECT_FALSE(rig.ui.drawn.has("▶ Start guest room"));
+    EXPECT_TRUE(rig.ui.drawn.has("● Guest room on")) << "the menu bar, once the pages answer";
     EXPECT_TRUE(rig.ui.drawn.has(guests_moved));
     rig.ui.frame(rig.a(), {"Dismiss"});
     EXPECT_FALSE(rig.a().guest_desk().room_life_made()->guests_moved_notice);

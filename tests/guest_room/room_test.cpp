@@ -4,7 +4,7 @@
 #include "room_rig.h"
 #include "app/going_live/going_live_desk.h"
 #include "app/guests/guest_desk.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/guests/room_life.h"
 
 #include "app/keyring_jobs.h"

@@ -4,7 +4,7 @@
 
 #include "app/show/rundown.h"
 #include "app/feeds/feed_picker.h"
-#include "app/guests/guest_room_state.h"
+#include "app/desk_hooks/guest_room_state.h"
 #include "settings/app_settings.h"
 #include "vdo_ninja/links.h"
 

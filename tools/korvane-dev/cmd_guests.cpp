@@ -16,7 +16,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/room_life.h"
-#include "app/guests/spotlight.h"
+#include "app/desk_hooks/spotlight.h"
 #include "app/harness/hidden_gl_window.h"
 #include "app/show/show_model.h"
 #include "app/staging/scenario.h"

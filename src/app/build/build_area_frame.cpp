@@ -14,7 +14,7 @@
 #include "app/desk_hooks/media_host.h"
 #include "app/show/show_model.h"
 #include "library/path_keys.h"
-#include "app/guests/guest_desk.h"
+#include "app/desk_hooks/guest_port.h"
 
 #include "app/desk_hooks/audio_port.h"
 #include "app/build/arrangement_rows.h"
@@ -30,7 +30,7 @@
 #include "app/build/rows_list_rules.h"
 #include "app/build/rows_panel.h"
 #include "app/cues/cue_desk.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/desk_hooks/media_library_state.h"
 #include "app/not_available.h"
 #include "app/ptz/ptz_inheritance.h"

@@ -36,7 +36,7 @@ class AudioPort;
 class CueDesk;
 class DeskContext;
 class FeedsPort;
-class GuestDesk;
+class GuestPort;
 class LibraryPort;
 class MainWindowsPort;
 class ObsConnectionPort;
@@ -161,7 +161,7 @@ struct BuildNeighbours {
     CueDesk& cues;
     TitlePort& titles;
     LibraryPort& library;
-    GuestDesk& guests;
+    GuestPort& guests;
     OnboardingPort& onboarding;
     ShowFilePort& show_files;
     MainWindowsPort& main_windows;
@@ -546,7 +546,7 @@ private:
     void cue_holds_waiting_group(const ShotId& group);
     TitlePort& title_desk() const;
     LibraryPort& library_desk() const;
-    GuestDesk& guest_desk() const;
+    GuestPort& guest_desk() const;
     OnboardingPort& onboarding_desk() const;
     ShowFilePort& show_file_desk() const;
     MainWindowsPort& main_windows_desk() const;

@@ -1,11 +1,11 @@
 #include "app/build/placeholder_picks.h"
-#include "app/guests/guest_desk.h"
+#include "app/desk_hooks/guest_port.h"
 
 #include "app/show/show_model.h"
 
 namespace app {
 
-bool carry_out_placeholder_picks(ShowModel& show, GuestDesk& guests, BuildArea& area,
+bool carry_out_placeholder_picks(ShowModel& show, GuestPort& guests, BuildArea& area,
                                  const ui::PropertiesRequests& requests) {
     const auto sel = show.selection();
     if (!sel.is_shot() || sel.row >= show.layers.size() || sel.shot >= show.layers[sel.row].shots.size()) return false;

@@ -6,11 +6,11 @@
 
 namespace app {
 
-class GuestDesk;
+class GuestPort;
 
 // Puts the chosen camera or guest into the selected box; answers whether the device lists are to
 // be asked of OBS (once per selected shot).
-bool carry_out_placeholder_picks(ShowModel& show, GuestDesk& guests, BuildArea& area,
+bool carry_out_placeholder_picks(ShowModel& show, GuestPort& guests, BuildArea& area,
                                  const ui::PropertiesRequests& requests);
 // A new draft on the selected shot's row with its place, size and opacity; it replaces the shot
 // once created.

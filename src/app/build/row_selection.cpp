@@ -1,5 +1,5 @@
 #include "app/build/row_selection.h"
-#include "app/guests/guest_desk.h"
+#include "app/desk_hooks/guest_port.h"
 
 #include "app/build/build_desk.h"
 #include "app/show/group_building.h"

@@ -31,7 +31,7 @@ DeskContext& BuildDesk::context() const { return window_->context; }
 CueDesk& BuildDesk::cues() const { return window_->cues; }
 TitlePort& BuildDesk::title_desk() const { return window_->titles; }
 LibraryPort& BuildDesk::library_desk() const { return window_->library; }
-GuestDesk& BuildDesk::guest_desk() const { return window_->guests; }
+GuestPort& BuildDesk::guest_desk() const { return window_->guests; }
 OnboardingPort& BuildDesk::onboarding_desk() const { return window_->onboarding; }
 ShowFilePort& BuildDesk::show_file_desk() const { return window_->show_files; }
 MainWindowsPort& BuildDesk::main_windows_desk() const { return window_->main_windows; }

@@ -3,7 +3,7 @@
 #include "app/show/edited_copies.h"
 
 #include "app/build/rows_list_rules.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/show/group_building.h"
 #include "show_records/live/guest_layouts.h"
 #include "app/show/row_queries.h"

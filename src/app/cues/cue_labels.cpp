@@ -2,7 +2,7 @@
 #include "app/show/edited_copies.h"
 #include "app/cues/rows_in_play.h"
 
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "show_records/live/row_groups.h"
 #include "app/show/group_staging.h"
 

@@ -10,7 +10,7 @@
 #include "app/audio/midi_controls.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "app/diagnostics/diagnostics_summary.h"
-#include "app/guests/guest_room_state.h"
+#include "app/desk_hooks/guest_room_state.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/monitors/monitor_feeds.h"

@@ -73,8 +73,7 @@ public:
     void draw_rundown_sheet_window() override { app_.rundown_sheet_desk().draw_rundown_sheet_window(); }
     void generate_image_window() override { app_.title_desk().generate_image_window(); }
     void request_stop_guest_room() override { app_.guest_desk().request_stop_guest_room(); }
-    const GuestRoomLife* room_life_if_made() const override { return app_.guest_desk().room_life_made(); }
-    const GuestListWatches* guest_lists_if_made() const override { return app_.guest_desk().guest_lists(); }
+    GuestRoomHeard guest_room_heard() const override { return app_.guest_desk().guest_room_heard(); }
 
     const StreamWatch& stream_watch() const override { return app_.going_live_desk().stream_watch(); }
     std::optional<bool> internet_reachable() override { return app_.going_live_desk().health().internet_reachable; }

@@ -1,7 +1,7 @@
 #include "app/feeds/feed_picker.h"
 
 #include "app/show/cue_shot_ids.h"
-#include "app/guests/spotlight.h"
+#include "app/desk_hooks/spotlight.h"
 
 #include <fmt/format.h>
 

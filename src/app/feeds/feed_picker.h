@@ -2,7 +2,7 @@
 // The guest tiles at the top of the Guests tab: one tile per place of the cue open in Show that
 // takes a guest, the hint for the tile chosen, and a button for each Live guest who can go there.
 // Worked out afresh each frame from the show, the settings and the lineup.
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/show/show_model.h"
 
 #include <cstddef>

@@ -11,7 +11,7 @@
 #include "app/desk_hooks/feeds_port.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/ptz_chip.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/show/show_model.h"
 #include "app/ui/tour_anchors.h"
 #include "private_obs/input_kind_candidates.h"

@@ -10,8 +10,9 @@
 //     guests.guest_room_upkeep();  // every frame
 //     guests.guests_tab();
 #include "app/app_state.h"
-#include "app/guests/guest_room_state.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/guest_port.h"
+#include "app/desk_hooks/guest_room_state.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/show/kept_for_revision.h"
 #include "show_records/live/shot_id.h"
 #include "app/ui/guest_face.h"
@@ -123,22 +124,24 @@ public:
     virtual TextureCache& textures() = 0;
 };
 
-class GuestDesk {
+class GuestDesk final : public GuestPort {
 public:
     GuestDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
               LibraryPort& library, FeedsPort& feeds, StagingObsPort& staging_obs,
               std::unique_ptr<GuestHooks> hooks);
-    ~GuestDesk();
+    ~GuestDesk() override;
 
     // The room's state and the look-ups' view of it; the guest lists' pollers and the room's
     // life while they are made.
-    const GuestRoomState& guest_room() const { return guest_room_; }
+    const GuestRoomState& guest_room() const override { return guest_room_; }
     const GuestPages& guest_pages() const { return guest_pages_; }
     GuestView guest_view() const;
     // What the show's sound list asks of the guest room (the Audio tab's strips, the columns).
-    SoundListGuests sound_list_guests() const;
+    SoundListGuests sound_list_guests() const override;
     const GuestListWatches* guest_lists() const { return guest_lists_.get(); }
     const GuestRoomLife* room_life_made() const { return room_life_.get(); }
+    // The room's pages for the menu bar's indicator (guests/guest_lists.cpp).
+    GuestRoomHeard guest_room_heard() const override;
     // The settings' credentials were read: a room that waited for its keys starts.
     void room_credentials_read();
     struct GuestShotState {
@@ -154,7 +157,7 @@ public:
     bool room_page_answering() const;
     // The guest room's name for invitations: the show's name, else the room base name.
     std::optional<std::string> room_display_name() const;
-    void assign_guest_to_shot(const ShotId& shot, const std::string& stream_id);
+    void assign_guest_to_shot(const ShotId& shot, const std::string& stream_id) override;
     GuestShotState guest_shot_state(const std::string& stream_id) const;
     void restage_current_live_guest();
     void sync_guest_sources();
@@ -167,8 +170,7 @@ public:
     void refit_queued_guests();
     // A TAKE overtook the guest's refitted look: the frame refits them again.
     void queue_guest_refit(const std::string& stream_id) { guest_room_.refit_queue.insert(stream_id); }
-    // A shot selected in Build lets go of the guest picked in the Guests tab.
-    void unselect_guest() { guest_room_.selected_guest.reset(); }
+    void unselect_guest() override { guest_room_.selected_guest.reset(); }
     // The guest room's life (guests/room_*.cpp): its name, keys and pages; admitting, placing,
     // kicking and renaming guests; the live stage of each guest with the host.
     void new_show_room();
@@ -216,7 +218,7 @@ public:
     PageState director_page_state(const char* page) const;
     // Live guests mode and featuring one guest (guests/live_guests_mode.cpp).
     void set_live_guests_mode(bool on);
-    bool live_guests_mode_on() const;
+    bool live_guests_mode_on() const override;
     void spotlight_guest(const std::string& stream_id);
     // A change of the live stage's look: saved, and applied in Show, once nothing is held down.
     void apply_looks_change(bool changed, bool rebuild, bool held, bool window_form);
@@ -298,7 +300,7 @@ public:
     // guest list follow), or who waits.
     void take_room_guest_list(const std::vector<vdo_ninja::ApiGuestEntry>& latest);
     void take_waiting_guest_list(const std::vector<vdo_ninja::ApiGuestEntry>& latest);
-    void guests_tab();
+    void guests_tab() override;
     // The Guests tab's sections (guests/room_panel.cpp) and the room's upkeep after a stop.
     void guest_room_panel();
     void guests_list();
@@ -346,13 +348,13 @@ public:
     void take_guest_still(const std::string& source, const obs::StillPicture& picture);
     void keep_input_still(InputStill& still, const std::optional<std::string>& input);
     // The selected guest's face in the cue Build panel, and what its action area asked for.
-    std::optional<ui::GuestFaceInputs> selected_guest_face();
-    void carry_out_guest_face(const std::string& stream_id, const ui::GuestFaceReports& reports);
+    std::optional<ui::GuestFaceInputs> selected_guest_face() override;
+    void carry_out_guest_face(const std::string& stream_id, const ui::GuestFaceReports& reports) override;
     // The Live guest looks editor (guests/live_looks_tab.cpp): the side tab, and the window in
     // Build with the 9:16 companion picture beside the stage.
-    void live_guest_looks_tab(bool companion);
+    void live_guest_looks_tab(bool companion) override;
     void live_guest_looks_window();
-    void open_live_guest_looks_window();
+    void open_live_guest_looks_window() override;
     // The live stage editor inside the tab (guests/live_stage_editor.cpp): the canvas preview,
     // the 9:16 preview and the controls, with the frame's requests applied at its end.
     void live_stage_editor(const StageEditorFrame& frame, bool& stage_changed, bool& box_person_changed);

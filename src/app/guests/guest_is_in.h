@@ -1,7 +1,7 @@
 #pragma once
 // "A guest is in": an admitted guest is offered the places waiting for a guest; the operator
 // picks one or lets them stay in Live guests for now.
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 
 #include <optional>
 #include <string>

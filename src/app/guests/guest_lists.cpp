@@ -5,6 +5,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/guests/guest_list_watch.h"
+#include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 
@@ -47,6 +48,20 @@ void GuestListWatch::watch(const std::string& api_id, Clock::time_point now, vdo
 }
 
 }  // namespace app
+
+// A page counts as heard from while its guest list answered within the last 10 seconds.
+app::GuestRoomHeard app::GuestDesk::guest_room_heard() const {
+    auto fresh = [&](const GuestListWatch& watch) {
+        const auto& last = watch.health.last_answer;
+        return watch.started && last && context_.now() - *last <= std::chrono::seconds(10);
+    };
+    GuestRoomHeard heard;
+    heard.pages_in_obs = room_life_ && room_life_->started_at.has_value();
+    heard.room_fresh = heard.pages_in_obs && guest_lists_ && fresh(guest_lists_->room);
+    heard.waiting_fresh = heard.pages_in_obs && guest_lists_ && fresh(guest_lists_->waiting);
+    heard.past_settling = heard.pages_in_obs && context_.now() - *room_life_->started_at >= room_settling_time;
+    return heard;
+}
 
 void app::GuestDesk::guest_list_upkeep() {
     if (!guest_lists_) guest_lists_ = std::make_shared<app::GuestListWatches>();

@@ -3,8 +3,8 @@
 // parked on "about:blank" once it has been off screen for the transition plus 5 seconds (at once
 // when its guest is being hung up, or when it was never on screen), and sent back to its link
 // when it is staged again, so that guests off screen use no bandwidth.
-#include "app/guests/guest_room_state.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/guest_room_state.h"
+#include "app/desk_hooks/live_guests.h"
 
 #include <chrono>
 #include <optional>

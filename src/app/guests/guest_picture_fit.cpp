@@ -8,7 +8,7 @@
 #include "app/desk_context.h"
 #include "app/show/edited_copies.h"
 #include "app/guests/guest_picture_fit.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/show/obs_shot_form.h"
 #include "app/show/show_model.h"
 

@@ -6,7 +6,7 @@
 #include "app/desk_hooks/show_file_port.h"
 #include "app/guests/invite_desk.h"
 #include "app/guests/invite_window_body.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/show/join_card_place.h"
 #include "app/show/show_model.h"

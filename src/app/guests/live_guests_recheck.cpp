@@ -5,7 +5,7 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "app/show/group_staging.h"

@@ -5,7 +5,7 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/guests/guest_room_state.h"
+#include "app/desk_hooks/guest_room_state.h"
 #include "app/guests/pip_chooser.h"
 #include "app/guests/room_life.h"
 #include "app/guests/run_of_show.h"

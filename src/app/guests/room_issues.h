@@ -1,7 +1,7 @@
 #pragma once
 // What the room panel's issue rows are made of: guest shots that show black (the operator's
 // ignored ones and kicked guests' shots left out), and the places an invited guest may be seated in.
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 
 #include <cstddef>
 #include <map>

@@ -5,7 +5,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/guests/guest_list_watch.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 

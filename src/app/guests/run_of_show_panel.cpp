@@ -11,7 +11,7 @@
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/guests/run_of_show.h"
-#include "app/guests/spotlight.h"
+#include "app/desk_hooks/spotlight.h"
 #include "app/guests/tile_paint.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/ui/preview_shape_toggle.h"

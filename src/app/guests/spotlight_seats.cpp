@@ -6,7 +6,7 @@
 #include "app/desk_context.h"
 #include "app/cues/cue_desk.h"
 #include "app/guests/room_life.h"
-#include "app/guests/spotlight.h"
+#include "app/desk_hooks/spotlight.h"
 #include "app/show/show_model.h"
 
 #include "app/ui/widgets.h"

@@ -14,6 +14,7 @@
 //     desk.folder_change_dialogs();
 #include "app/app_state.h"
 #include "settings/folder_setting.h"
+#include "app/desk_hooks/guest_port.h"
 #include "app/desk_hooks/main_windows_port.h"
 #include "app/desk_hooks/main_windows_state.h"
 #include "app/desk_hooks/obs_facts.h"
@@ -44,8 +45,6 @@ class ToolsPort;
 struct FolderPick;
 struct PackOrder;
 struct TravelPackJob;
-struct GuestListWatches;
-struct GuestRoomLife;
 struct ShowPreview;
 struct ShowStructure;
 struct StatusCheck;
@@ -104,8 +103,7 @@ public:
     virtual void draw_rundown_sheet_window() = 0;
     virtual void generate_image_window() = 0;
     virtual void request_stop_guest_room() = 0;
-    virtual const GuestRoomLife* room_life_if_made() const = 0;
-    virtual const GuestListWatches* guest_lists_if_made() const = 0;
+    virtual GuestRoomHeard guest_room_heard() const = 0;
 
     // Going live's figures for the bar and the internet check; the media restart of a shot put
     // back to its original.

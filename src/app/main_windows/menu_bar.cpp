@@ -11,12 +11,8 @@
 #include "app/desk_hooks/show_file_port.h"
 #include "app/desk_hooks/tools_port.h"
 #include "app/desk_hooks/staging_port.h"
-#include "app/guests/guest_desk.h"
 
 #include "app/desk_hooks/stage_figures.h"
-#include "app/guests/guest_list_watch.h"
-#include "app/guests/room_health.h"
-#include "app/guests/room_life.h"
 #include "app/desk_hooks/status_checks.h"
 #include "app/texts.h"
 #include "app/ui/menu_bar_rules.h"
@@ -164,20 +160,11 @@ void app::MainWindowsDesk::menu_bar() {
     }
     bar_separator();
 
-    // The guest room indicator: a page counts as heard from while its guest list answered
-    // within the last 10 seconds.
+    // The guest room indicator.
     if (connected) {
-        auto fresh = [&](const app::GuestListWatch& watch) {
-            const auto& last = watch.health.last_answer;
-            return watch.started && last && ctx_.now() - *last <= std::chrono::seconds(10);
-        };
-        const auto* room_life = hooks_.room_life_if_made();
-        const auto* guest_lists = hooks_.guest_lists_if_made();
-        const bool pages_in_obs = room_life && room_life->started_at.has_value();
-        const bool room_fresh = pages_in_obs && guest_lists && fresh(guest_lists->room);
-        const bool waiting_fresh = pages_in_obs && guest_lists && fresh(guest_lists->waiting);
-        const bool past_settling = pages_in_obs && ctx_.now() - *room_life->started_at >= app::room_settling_time;
-        if (auto indicator = app::guest_room_indicator(room_fresh, waiting_fresh, pages_in_obs, past_settling)) {
+        const auto heard = hooks_.guest_room_heard();
+        if (auto indicator =
+                app::guest_room_indicator(heard.room_fresh, heard.waiting_fresh, heard.pages_in_obs, heard.past_settling)) {
             bool stop = false;
             if (bar_label(*indicator)) ImGui::OpenPopup("guest_room_menu");
             if (ImGui::BeginPopup("guest_room_menu")) {

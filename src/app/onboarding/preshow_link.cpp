@@ -7,11 +7,8 @@
 #include "app/onboarding/onboarding.h"
 #include "app/desk_hooks/status_checks.h"
 #include "app/desk_hooks/show_file_port.h"
-#include "app/guests/guest_desk.h"
 
 #include "app/audio/file_loudness.h"
-#include "app/guests/guest_list_watch.h"
-#include "app/guests/room_life.h"
 #include "app/not_available.h"
 #include "app/onboarding/preshow_checks.h"
 #include "diagnostics/log.h"

@@ -12,7 +12,7 @@ namespace app {
 
 PictureDesk::PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
                          OnboardingPort& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
-                         TitlePort& titles, GuestDesk& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
+                         TitlePort& titles, GuestPort& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
                          std::unique_ptr<PictureHooks> hooks)
     : context_(context),
       show_(show),

@@ -33,7 +33,7 @@ class DeskContext;
 class ShowModel;
 class FeedsPort;
 class GoingLivePort;
-class GuestDesk;
+class GuestPort;
 class LibraryPort;
 class MonitorFeeds;
 class ObsConnectionPort;
@@ -86,7 +86,7 @@ class PictureDesk {
 public:
     PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
                 OnboardingPort& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
-                TitlePort& titles, GuestDesk& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
+                TitlePort& titles, GuestPort& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
                 std::unique_ptr<PictureHooks> hooks);
     ~PictureDesk();
 
@@ -209,7 +209,7 @@ private:
     GoingLivePort& going_live_;
     ObsConnectionPort& obs_connection_;
     TitlePort& titles_;
-    GuestDesk& guests_;
+    GuestPort& guests_;
     LibraryPort& library_;
     AudioPort& audio_;
     FeedsPort& feeds_;

@@ -12,7 +12,7 @@
 #include "app/desk_hooks/audio_port.h"
 #include "app/audio/sound_list.h"
 #include "app/desk_context.h"
-#include "app/guests/guest_desk.h"
+#include "app/desk_hooks/guest_port.h"
 
 #include <imgui.h>
 

@@ -9,7 +9,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/desk_hooks/feeds_port.h"
-#include "app/guests/guest_desk.h"
+#include "app/desk_hooks/guest_port.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/ui/portrait_edit.h"
 #include "app/show/edited_copies.h"

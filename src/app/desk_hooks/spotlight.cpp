@@ -1,4 +1,4 @@
-#include "app/guests/spotlight.h"
+#include "app/desk_hooks/spotlight.h"
 
 #include <algorithm>
 

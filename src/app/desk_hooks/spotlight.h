@@ -2,7 +2,7 @@
 // The Spotlight look-ups over the active rundown: the cue with the shot named "Spotlight" that
 // shows one featured guest large, and the room's guests seated by the other cues.
 #include "app/show/rundown.h"
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 
 #include <optional>
 #include <string>

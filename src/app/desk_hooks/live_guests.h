@@ -2,7 +2,7 @@
 // The Live guests layer and the small look-ups that many panels make over the show's rows,
 // groups and stagings with the guest room's state: pure functions, evaluated when needed.
 // Name comparisons are exact; a show with two "Live guests" rows uses the first.
-#include "app/guests/guest_room_state.h"
+#include "app/desk_hooks/guest_room_state.h"
 #include "app/show/show_model.h"
 #include "app/show/staging_state.h"
 #include "settings/app_settings.h"

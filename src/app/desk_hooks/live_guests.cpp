@@ -1,4 +1,4 @@
-#include "app/guests/live_guests.h"
+#include "app/desk_hooks/live_guests.h"
 
 #include "app/show/row_queries.h"
 #include "diagnostics/log.h"
