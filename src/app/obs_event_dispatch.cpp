@@ -28,7 +28,7 @@
 #include "app/show/capture_targets.h"
 #include "app/show/show_model.h"
 #include "app/show/source_stills.h"
-#include "app/show_files/show_tidying.h"
+#include "app/show/show_tidying.h"
 #include "app/staging/staging_desk.h"
 
 #include "diagnostics/log.h"

@@ -7,6 +7,7 @@
 #include "obs/video_settings.h"
 
 #include "base/async_mutex.h"
+#include "base/result.h"
 #include "obs/companion_vendor.h"
 #include "obs/json_fields.h"
 #include "obs/obs_handle.h"

@@ -1,6 +1,6 @@
 // Tidying an applied show: which shots several layout groups hold and can be copied, and cameras
 // or guest pages sharing one OBS input.
-#include "app/show_files/show_tidying.h"
+#include "app/show/show_tidying.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "app/show/show_content.h"
 #include "app/show/show_model.h"
 #include "app/show/media_gathering.h"
-#include "app/show_files/show_tidying.h"
+#include "app/show/show_tidying.h"
 #include "show_format/show_format.h"
 
 #include <nlohmann/json.hpp>

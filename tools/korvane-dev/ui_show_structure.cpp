@@ -16,7 +16,7 @@
 #include "show_records/live/guest_layouts.h"
 #include "app/show/show_content.h"
 #include "app/show_content/show_content_page.h"
-#include "app/show_files/saved_show_structure.h"
+#include "app/show/saved_show_structure.h"
 #include "app/show_structure/structure_window.h"
 #include "geometry_args.h"
 #include "panel_show.h"

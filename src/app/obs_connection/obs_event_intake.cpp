@@ -8,7 +8,7 @@
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "app/show/source_stills.h"
-#include "app/show_files/show_tidying.h"
+#include "app/show/show_tidying.h"
 #include "obs/obs_handle.h"
 #include "obs/stills.h"
 #include "settings/app_settings.h"

@@ -10,7 +10,7 @@
 #include "app/show/media_gathering.h"
 #include "app/show_files/media_names_carry.h"
 #include "app/show_files/show_backup.h"
-#include "app/show_files/show_tidying.h"
+#include "app/show/show_tidying.h"
 #include "app/desk_hooks/staging_port.h"
 #include "base/result.h"
 #include "base/unicode_text.h"

@@ -7,7 +7,7 @@
 #include "app/ui/window_frame.h"
 #include "show_records/live/row_groups.h"
 #include "app/show/show_model.h"
-#include "app/show_files/saved_show_structure.h"
+#include "app/show/saved_show_structure.h"
 #include "app/show_structure/structure_window.h"
 #include "obs/obs_device_lists.h"
 #include "obs/obs_handle.h"

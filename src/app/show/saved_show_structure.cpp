@@ -1,4 +1,4 @@
-#include "app/show_files/saved_show_structure.h"
+#include "app/show/saved_show_structure.h"
 
 #include "show_records/live/row_groups.h"
 #include "app/show/show_preview.h"

@@ -1,4 +1,4 @@
-#include "app/show_files/show_tidying.h"
+#include "app/show/show_tidying.h"
 
 #include "vdo_ninja/links.h"
 
