@@ -4,7 +4,7 @@
 #include "app/app.h"
 #include "app/show/recovery_snapshot.h"
 #include "app/staging/desk_show_services.h"
-#include "app/staging/recording_staging_obs.h"
+#include "app/desk_hooks/recording_staging_obs.h"
 #include "headless.h"
 #include "platform/credentials.h"
 #include "settings/settings_file.h"

@@ -4,7 +4,7 @@
 #include "app/audio/audio_desk.h"
 #include "app/audio/recording_audio_obs.h"
 #include "app/show/show_model.h"
-#include "app/staging/recording_staging_obs.h"
+#include "app/desk_hooks/recording_staging_obs.h"
 #include "app/staging/staging_desk.h"
 #include "support/recording_shot_obs.h"
 

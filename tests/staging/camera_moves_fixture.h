@@ -3,7 +3,7 @@
 // camera with two shots on row 0, Wide on Program and Close (preset 1) in Preview.
 #include "app/ptz/camera_move_hooks.h"
 #include "app/ptz/recording_camera_moves_obs.h"
-#include "app/staging/recording_staging_obs.h"
+#include "app/desk_hooks/recording_staging_obs.h"
 #include "app/staging/staging_desk.h"
 #include "support/recording_shot_obs.h"
 #include "support/temp_dir.h"

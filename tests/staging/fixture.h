@@ -3,7 +3,7 @@
 // test steps, and the status lines the desks report.
 #include "app/show/show_model.h"
 #include "app/cues/cue_desk.h"
-#include "app/staging/recording_staging_obs.h"
+#include "app/desk_hooks/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/staging_desk.h"
 #include "support/recording_shot_obs.h"

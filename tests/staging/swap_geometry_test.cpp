@@ -1,5 +1,5 @@
 // Where a group part's box lies, and which parts Swap may trade.
-#include "app/staging/swap_geometry.h"
+#include "app/show/swap_geometry.h"
 #include "app/show/edited_copies.h"
 #include "fixture.h"
 

@@ -1,4 +1,5 @@
 #include "app/staging/take_controls.h"
+#include "app/ui/take_button.h"
 #include "app/show/edited_copies.h"
 #include "app/ui/widgets.h"
 #include "fixture.h"

@@ -33,7 +33,7 @@
 #include "app/harness/overlay_scenario.h"
 #include "app/show/show_content.h"
 #include "app/show/show_model.h"
-#include "app/staging/recording_staging_obs.h"
+#include "app/desk_hooks/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"
 #include "app/staging/staging_desk.h"

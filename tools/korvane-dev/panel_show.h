@@ -4,7 +4,7 @@
 #include "app/build/build_desk.h"
 #include "app/build/held_settings_hooks.h"
 #include "app/harness/panel_runner.h"
-#include "app/staging/recording_staging_obs.h"
+#include "app/desk_hooks/recording_staging_obs.h"
 #include "app/staging/scenario.h"
 #include "app/staging/silent_shot_obs.h"
 #include "app/staging/staging_desk.h"

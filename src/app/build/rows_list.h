@@ -5,7 +5,7 @@
 #include "app/build/build_desk.h"
 #include "app/build/rows_list_rules.h"
 #include "app/cues/rows_in_play.h"
-#include "app/staging/group_air_states.h"
+#include "app/show/group_air_states.h"
 
 #include <imgui.h>
 

@@ -6,7 +6,6 @@
 #include "app/cues/cue_labels.h"
 #include "app/cues/rundown_names.h"
 #include "app/show/group_staging.h"
-#include "app/staging/preview_picks.h"
 
 #include <fmt/format.h>
 
@@ -125,7 +124,7 @@ std::vector<CuePick> CueDesk::preview_picks() const {
     const auto& model = *model_;
     static const std::vector<Cue> no_cues;
     const auto& cues = model.active_rundown() < model.rundowns.size() ? model.rundowns[model.active_rundown()].cues : no_cues;
-    return app::preview_picks(model, desk_->groups(), desk_->take_state(), build_cue_ ? build_cue_ : preview_cue(), cues);
+    return desk_->preview_picks(build_cue_ ? build_cue_ : preview_cue(), cues);
 }
 
 bool CueDesk::cue_click_needs_restage(const ShotId& id) const {

@@ -3,7 +3,7 @@
 #include "app/cues/cue_desk.h"
 
 #include "app/show/group_staging.h"
-#include "app/staging/swap_geometry.h"
+#include "app/show/swap_geometry.h"
 
 #include <fmt/format.h>
 

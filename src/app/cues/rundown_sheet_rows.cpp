@@ -1,7 +1,7 @@
 #include "app/cues/rundown_sheet_rows.h"
 
+#include "app/show/box_content.h"
 #include "app/show/group_staging.h"
-#include "app/staging/take_plan.h"
 #include "base/unicode_text.h"
 
 #include <algorithm>

@@ -1,12 +1,14 @@
 #pragma once
 // What other desks ask of the staging desk: staging shots and layout groups into Preview, the
 // TAKE, the song fades and levels, clearing rows, the cue markers the TAKE hands over and the PTZ
-// placeholders that stand in for cameras on air; and the stagings, TAKE state and fades to read.
+// placeholders that stand in for cameras on air, OBS's scenes read back whole taken as Preview and
+// Program; and the stagings, TAKE state, fades, Preview's picks and the cue a staging shows.
 #include "app/desk_hooks/staging_obs_port.h"
 #include "app/show/audio_fades.h"
 #include "app/show/rundown.h"
 #include "app/show/show_model.h"
 #include "app/show/staging_state.h"
+#include "obs/ui_event.h"
 
 #include <array>
 #include <cstddef>
@@ -58,6 +60,17 @@ public:
         bool operator==(const StackedShot&) const = default;
     };
     virtual std::vector<StackedShot> stacked_picture_shots() const = 0;
+    // The picks that describe what Preview shows (groups first, then single shots), to save a cue
+    // from Preview and to measure Build's changes to a cue. `cue_in_view`: the cue open in Build,
+    // else the cue in Preview; `cues`: the active rundown's.
+    virtual std::vector<CuePick> preview_picks(const std::optional<ShotId>& cue_in_view,
+                                               const std::vector<Cue>& cues) const = 0;
+    // The cue of the rundown in view that a staging shows whole; none when no cue is.
+    virtual std::optional<ShotId> cue_shown_by(const Staging& staging) const = 0;
+    // Both show scenes read back whole become Preview and Program; one note per row and side
+    // that changed ("X is up on Program"). Nothing is pushed back.
+    virtual std::vector<std::string> adopt_scenes(SceneSide program_side,
+                                                  const std::vector<obs::ui_event::ItemVisibility>& items) = 0;
 
     // TAKE.
     virtual void take_pressed() = 0;

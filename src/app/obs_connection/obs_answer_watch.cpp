@@ -12,7 +12,6 @@
 #include "settings/app_settings.h"
 #include "app/cues/cue_desk.h"
 #include "app/desk_hooks/staging_port.h"
-#include "app/staging/visibility_adoption.h"
 
 #include "diagnostics/log.h"
 #include "obs/obs_handle.h"
@@ -98,11 +97,11 @@ void app::ObsConnectionDesk::take_stagings_read_back(const obs::ui_event::Stagin
     if (read.program_scene == obs::show_scene(true)) program_is_b = true;
     else if (read.program_scene == obs::show_scene(false)) program_is_b = false;
     if (program_is_b != handle->program_is_b()) handle->program_is_b_cell()->set(program_is_b);
-    auto notes = app::adopt_scenes(show_, program_is_b, read.items);
+    auto notes = staging_.adopt_scenes(program_is_b, read.items);
     if (read.at_connect) {
         // The restarted Korvane's cues: the one Program shows is on air, Preview's is in Preview.
-        staging_.mark_program_cue(app::cue_shown_by(show_, show_.program()));
-        staging_.mark_preview_cue(app::cue_shown_by(show_, show_.preview()));
+        staging_.mark_program_cue(staging_.cue_shown_by(show_.program()));
+        staging_.mark_preview_cue(staging_.cue_shown_by(show_.preview()));
         if (!notes.empty())
             ctx_.say(fmt::format("Took what OBS shows as Korvane's own: {}.", fmt::join(notes, "; ")));
         return;

@@ -3,7 +3,7 @@
 // call becomes one line of `calls` (the staging stand-in's list when given), and the program
 // side and connection are the staging stand-in's.
 #include "app/ptz/camera_moves.h"
-#include "app/staging/recording_staging_obs.h"
+#include "app/desk_hooks/recording_staging_obs.h"
 
 #include <fmt/format.h>
 

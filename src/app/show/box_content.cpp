@@ -178,4 +178,6 @@ void add_placeholder_title(ShowModel& model, std::size_t row, const std::string&
         "Placeholder added to " + std::string(model.layers[row].name_text()) + ": " + name, false);
 }
 
+bool is_empty_layout_box(const Shot& shot) { return shot.box_label && !shot.box_wants; }
+
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 // What content a box's shot may take and putting it in: the content rules, a media file put into
-// a box, a name band for the person in a box, and placeholder titles.
+// a box, a name band for the person in a box, placeholder titles, and the box still left empty.
 #include "app/show/show_model.h"
 #include "media/media_kind.h"
 #include "show_records/text_style.h"
@@ -36,6 +36,9 @@ void assign_box_content(ShowModel& model, std::optional<ShotId> focused, std::si
 void add_part_with_shot(ShowModel& model, std::size_t row, std::size_t index, const std::optional<BandLook>& look);
 // A placeholder title with these words on the row.
 void add_placeholder_title(ShowModel& model, std::size_t row, const std::string& text);
+
+// A layout's box that still shows its grey "+ {}" editing picture, waiting to be told what goes in it.
+bool is_empty_layout_box(const Shot& shot);
 
 // A group holds at most this many parts of its own.
 inline constexpr std::size_t max_group_parts = 20;

@@ -331,4 +331,13 @@ void StagingDesk::pump(obs::UiEventChannel& channel, const std::function<void(ob
     if (push) push_staging_to_obs();
 }
 
+std::optional<ShotId> StagingDesk::cue_shown_by(const Staging& staging) const {
+    return app::cue_shown_by(*model_, staging);
+}
+
+std::vector<std::string> StagingDesk::adopt_scenes(SceneSide program_side,
+                                                   const std::vector<obs::ui_event::ItemVisibility>& items) {
+    return app::adopt_scenes(*model_, program_side, items);
+}
+
 }  // namespace app

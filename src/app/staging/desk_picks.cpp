@@ -2,12 +2,17 @@
 #include "app/show/row_queries.h"
 #include "app/show/group_staging.h"
 #include "app/show/stacking.h"
+#include "app/staging/preview_picks.h"
 #include "app/staging/staging_desk.h"
 
 #include <algorithm>
 
 namespace app {
 
+std::vector<CuePick> StagingDesk::preview_picks(const std::optional<ShotId>& cue_in_view,
+                                                const std::vector<Cue>& cues) const {
+    return app::preview_picks(*model_, groups_, take_state_, cue_in_view, cues);
+}
 
 void StagingDesk::stage_picks(const std::vector<CuePick>& picks) {
     auto& model = *model_;

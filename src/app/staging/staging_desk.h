@@ -64,6 +64,11 @@ public:
     // The badge key: every badge on air goes off air, or the badge rows' first badges go on air.
     void restart_badge_layers() override;
     std::vector<StackedShot> stacked_picture_shots() const override;
+    std::vector<CuePick> preview_picks(const std::optional<ShotId>& cue_in_view,
+                                       const std::vector<Cue>& cues) const override;
+    std::optional<ShotId> cue_shown_by(const Staging& staging) const override;
+    std::vector<std::string> adopt_scenes(SceneSide program_side,
+                                          const std::vector<obs::ui_event::ItemVisibility>& items) override;
 
     // ---- TAKE -------------------------------------------------------------------------------
     void take_pressed() override;

@@ -1,6 +1,7 @@
 #include "app/staging/take_plan.h"
 
 #include "app/staging/empty_box_take.h"
+#include "app/show/box_content.h"
 #include "app/show/group_staging.h"
 #include "app/show/stacking.h"
 
@@ -117,8 +118,6 @@ std::vector<UnfilledPart> unfilled_preview_parts(const ShowModel& model, const G
     }
     return parts;
 }
-
-bool is_empty_layout_box(const Shot& shot) { return shot.box_label && !shot.box_wants; }
 
 std::vector<UnfilledPart> empty_boxes_in_preview(const ShowModel& model) {
     std::vector<UnfilledPart> boxes;

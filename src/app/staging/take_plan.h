@@ -41,8 +41,6 @@ int compare_unfilled_lists(std::optional<std::vector<UnfilledPart>>& kept, const
 // The placeholder parts staged in Preview that still wait for a camera or guest, by row.
 std::vector<UnfilledPart> unfilled_preview_parts(const ShowModel& model, const GroupStagingState& groups);
 
-// A layout's box that still shows its grey "+ {}" editing picture, waiting to be told what goes in it.
-bool is_empty_layout_box(const Shot& shot);
 // The empty layout boxes staged in Preview, by row: they never go on air.
 std::vector<UnfilledPart> empty_boxes_in_preview(const ShowModel& model);
 // What the status line says of the boxes a TAKE left out.

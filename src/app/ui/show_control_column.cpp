@@ -1,11 +1,11 @@
 #include "app/ui/show_control_column.h"
 
 #include "app/cues/cue_desk.h"
-#include "app/staging/take_controls.h"
 #include "app/texts.h"
 #include "app/ui/labels.h"
 #include "app/ui/next_frame_box.h"
 #include "app/ui/shared_widgets.h"
+#include "app/ui/take_button.h"
 #include "app/ui/widgets.h"
 #include "base/unicode_text.h"
 

@@ -1,4 +1,4 @@
-#include "app/staging/swap_geometry.h"
+#include "app/show/swap_geometry.h"
 
 #include "app/ui/picture_geometry.h"
 #include "app/show/group_building.h"

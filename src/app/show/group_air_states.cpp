@@ -1,4 +1,4 @@
-#include "app/staging/group_air_states.h"
+#include "app/show/group_air_states.h"
 
 #include "app/show/group_staging.h"
 

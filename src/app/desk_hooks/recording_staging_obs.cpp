@@ -1,4 +1,4 @@
-#include "app/staging/recording_staging_obs.h"
+#include "app/desk_hooks/recording_staging_obs.h"
 
 #include "app/show/show_model.h"
 
