@@ -1,7 +1,7 @@
 // Shots of one USB camera share their PTZ settings: a shot takes what it has not set from the
 // others of its camera, the first in row order winning, and never loses its own; a camera that
 // is not a USB camera is skipped.
-#include "app/ptz/ptz_inheritance.h"
+#include "app/show/ptz_inheritance.h"
 
 #include <gtest/gtest.h>
 

@@ -33,7 +33,7 @@
 #include "app/desk_hooks/live_guests.h"
 #include "app/desk_hooks/media_library_state.h"
 #include "app/not_available.h"
-#include "app/ptz/ptz_inheritance.h"
+#include "app/show/ptz_inheritance.h"
 #include "app/show/sound_badge_slots.h"
 #include "app/ui/slide_editor.h"
 #include "app/ui/cue_properties_row.h"

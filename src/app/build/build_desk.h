@@ -41,7 +41,7 @@ class LibraryPort;
 class MainWindowsPort;
 class ObsConnectionPort;
 class OnboardingPort;
-class PtzDesk;
+class PtzPort;
 class ShowFilePort;
 class TitlePort;
 struct BuildArea;
@@ -167,7 +167,7 @@ struct BuildNeighbours {
     MainWindowsPort& main_windows;
     ObsConnectionPort& obs_connection;
     FeedsPort& feeds;
-    PtzDesk& ptz;
+    PtzPort& ptz;
 };
 
 struct GroupChooserState {
@@ -552,7 +552,7 @@ private:
     MainWindowsPort& main_windows_desk() const;
     ObsConnectionPort& obs_connection_desk() const;
     FeedsPort& feeds_desk() const;
-    PtzDesk& ptz_desk() const;
+    PtzPort& ptz_desk() const;
     AudioPort& sound_desk() const { return *audio_; }
 
     ui::TabFacts properties_tab_facts(const Shot& shot) const;

@@ -7,7 +7,7 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/title_port.h"
 #include "app/desk_hooks/feeds_port.h"
-#include "app/ptz/ptz_desk.h"
+#include "app/desk_hooks/ptz_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/build/build_area.h"
 #include "app/desk_hooks/library_port.h"

@@ -37,7 +37,7 @@ ShowFilePort& BuildDesk::show_file_desk() const { return window_->show_files; }
 MainWindowsPort& BuildDesk::main_windows_desk() const { return window_->main_windows; }
 ObsConnectionPort& BuildDesk::obs_connection_desk() const { return window_->obs_connection; }
 FeedsPort& BuildDesk::feeds_desk() const { return window_->feeds; }
-PtzDesk& BuildDesk::ptz_desk() const { return window_->ptz; }
+PtzPort& BuildDesk::ptz_desk() const { return window_->ptz; }
 
 bool BuildDesk::valid_shot(std::size_t row, std::size_t shot) const {
     return row < model_->layers.size() && shot < model_->layers[row].shots.size();

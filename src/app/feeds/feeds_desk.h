@@ -33,7 +33,7 @@ namespace app {
 class BuildDesk;
 class CueDesk;
 class DeskContext;
-class PtzDesk;
+class PtzPort;
 
 class FeedsHooks {
 public:
@@ -62,7 +62,7 @@ public:
 
 class FeedsDesk : public FeedsPort {
 public:
-    FeedsDesk(DeskContext& context, ShowModel& show, CueDesk& cues, PtzDesk& ptz, std::unique_ptr<FeedsHooks> hooks);
+    FeedsDesk(DeskContext& context, ShowModel& show, CueDesk& cues, PtzPort& ptz, std::unique_ptr<FeedsHooks> hooks);
     ~FeedsDesk();
 
     // The Feeds tab's state (empty before its first use) and queries; `use_feed` puts a listed
@@ -97,7 +97,7 @@ private:
     DeskContext& context_;
     ShowModel& show_;
     CueDesk& cues_;
-    PtzDesk& ptz_;
+    PtzPort& ptz_;
     std::unique_ptr<FeedsHooks> hooks_;
     std::shared_ptr<FeedsTabState> feeds_;  // made at first use
 };

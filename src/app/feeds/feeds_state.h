@@ -6,7 +6,7 @@
 #include "app/ui/feeds_table.h"
 #include "app/ui/ptz_chip.h"
 #include "app/ui/still_texture.h"
-#include "app/ptz/ptz_panel.h"
+#include "app/desk_hooks/ptz_panel_view.h"
 #include "app/show/show_model.h"
 #include "ptz/ptz_thread.h"
 

@@ -4,7 +4,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/feeds/feeds_desk.h"
-#include "app/ptz/ptz_desk.h"
+#include "app/desk_hooks/ptz_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
@@ -13,8 +13,6 @@
 #include "app/ui/feeds_table.h"
 #include "app/feeds/use_in_preview_menu.h"
 #include "app/show/rundown.h"
-#include "app/ptz/camera_moves.h"
-#include "app/ptz/ptz_panel.h"
 #include "app/show/show_model.h"
 
 #include "app/ui/text_fit.h"
@@ -42,7 +40,7 @@ bool feed_shot(const app::Shot& shot) {
 
 }  // namespace
 
-app::FeedsDesk::FeedsDesk(DeskContext& context, ShowModel& show, CueDesk& cues, PtzDesk& ptz, std::unique_ptr<FeedsHooks> hooks)
+app::FeedsDesk::FeedsDesk(DeskContext& context, ShowModel& show, CueDesk& cues, PtzPort& ptz, std::unique_ptr<FeedsHooks> hooks)
     : context_(context), show_(show), cues_(cues), ptz_(ptz), hooks_(std::move(hooks)) {}
 
 app::FeedsDesk::~FeedsDesk() = default;
@@ -87,19 +85,17 @@ const app::Shot* app::FeedsDesk::shot_for_device(const std::string& device) cons
 namespace {
 
 // What the App knows of the USB camera a device value names; none for another device.
-const app::PtzCameraEntry* camera_entry(const app::CameraMoves* moves, const std::string& device,
+const app::PtzCameraEntry* camera_entry(const app::PtzPort& ptz, const std::string& device,
                                         std::optional<ptz::UsbCameraId>& camera) {
     camera = ptz::usb_camera_id(device);
-    if (!camera || !moves) return nullptr;
-    const auto entry = moves->camera_states().find(*camera);
-    return entry == moves->camera_states().end() ? nullptr : &entry->second;
+    return camera ? ptz.camera_entry(*camera) : nullptr;
 }
 
 }  // namespace
 
 std::optional<ptz::UsbCameraId> app::FeedsDesk::ptz_state_of_device(const std::string& device) const {
     std::optional<ptz::UsbCameraId> camera;
-    const auto* entry = camera_entry(&ptz_.camera_moves(), device, camera);
+    const auto* entry = camera_entry(ptz_, device, camera);
     const auto* state = entry ? std::get_if<ptz::PtzCameraState>(entry) : nullptr;
     if (!state || !state->pan_range || !state->tilt_range) return std::nullopt;
     return camera;
@@ -107,21 +103,21 @@ std::optional<ptz::UsbCameraId> app::FeedsDesk::ptz_state_of_device(const std::s
 
 std::optional<app::PtzChip> app::FeedsDesk::ptz_chip_of(const std::string& device) const {
     std::optional<ptz::UsbCameraId> camera;
-    const auto* entry = camera_entry(&ptz_.camera_moves(), device, camera);
+    const auto* entry = camera_entry(ptz_, device, camera);
     if (!entry) return std::nullopt;
     std::optional<std::string> failure;
     if (const auto* failed = std::get_if<app::CameraFailed>(entry); failed && failed->shown) failure = failed->message;
     std::optional<ptz::PtzCameraState> state;
     if (const auto* reported = std::get_if<ptz::PtzCameraState>(entry)) state = *reported;
     const std::string id(unicode_text::trim(device));
-    return app::ptz_chip(failure, state, ptz_.camera_moves().camera_on_air(id), ptz_.camera_moves().unlocked_cameras.contains(id));
+    return app::ptz_chip(failure, state, ptz_.camera_on_air(id), ptz_.camera_unlocked(id));
 }
 
 std::uint8_t app::FeedsDesk::ptz_slot_of_device(const std::string& device) const {
     const app::Shot* shot = shot_for_device(device);
     if (!shot) return 0;
     if (const auto camera = ptz::usb_camera_id(device); camera)
-        if (const auto aim = ptz_.camera_moves().last_aim(*camera)) {
+        if (const auto aim = ptz_.last_aim(*camera)) {
             const auto near = [&](const show::Pair& at) {
                 return std::abs(at[0] - aim->first) < 0.5f && std::abs(at[1] - aim->second) < 0.5f;
             };

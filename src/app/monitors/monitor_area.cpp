@@ -22,8 +22,7 @@
 #include "app/monitors/monitor_windows.h"
 #include "app/monitors/monitor_ptz.h"
 #include "ui/texture_host.h"
-#include "app/ptz/camera_moves.h"
-#include "app/ptz/ptz_desk.h"
+#include "app/desk_hooks/ptz_port.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 #include "app/desk_hooks/staging_port.h"
@@ -93,7 +92,7 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
 
 namespace app {
 
-MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioPort& audio,
+MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzPort& ptz, AudioPort& audio,
                          ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingPort& onboarding,
                          ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),
@@ -328,7 +327,7 @@ float MonitorDesk::monitor_area(float x0, float y0, float x1, float y1) {
         auto [c0, c1] = draw_monitor_pane(draw, "PROGRAM", program_red, feed.texture, feed.status, *layout.program);
         if (app::monitor_has_ptz_camera(ptz_desks, true)) {
             const auto& p = *layout.program;
-            const bool live_moves = !ptz_.camera_moves().live_windows.empty();
+            const bool live_moves = !ptz_.live_windows().empty();
             app::draw_monitor_ptz(true, {p.x + 1, p.y + 1, p.x + p.width - 1, p.y + p.picture_height - 1},
                                   {c0.x, c0.y, c1.x, c1.y}, live_moves, desk.ptz, ptz_clicks);
             // The caption's buttons, where the PTZ drawing puts them.

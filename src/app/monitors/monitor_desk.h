@@ -39,7 +39,7 @@ class ShowModel;
 class GoingLivePort;
 class ObsConnectionPort;
 class OnboardingPort;
-class PtzDesk;
+class PtzPort;
 class ShowFilePort;
 class StagingPort;
 struct MonitorWindows;
@@ -77,7 +77,7 @@ public:
 
 class MonitorDesk {
 public:
-    MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzDesk& ptz, AudioPort& audio,
+    MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzPort& ptz, AudioPort& audio,
                 ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingPort& onboarding,
                 ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks);
     ~MonitorDesk();
@@ -160,7 +160,7 @@ private:
     ShowModel& show_;
     StagingPort& staging_;
     CueDesk& cues_;
-    PtzDesk& ptz_;
+    PtzPort& ptz_;
     AudioPort& audio_;
     ObsConnectionPort& obs_connection_;
     GoingLivePort& going_live_;

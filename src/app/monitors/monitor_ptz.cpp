@@ -7,9 +7,8 @@
 #include "app/cues/cue_desk.h"
 #include "app/desk_context.h"
 #include "app/monitors/monitor_aim.h"
-#include "app/ptz/camera_moves.h"
-#include "app/ptz/ptz_desk.h"
-#include "app/ptz/focus_math.h"
+#include "app/desk_hooks/ptz_port.h"
+#include "app/show/focus_map_lookup.h"
 #include "app/show/show_model.h"
 #include "app/desk_hooks/staging_port.h"
 #include "ptz/camera_id.h"
@@ -34,7 +33,6 @@ struct StagedCamera {
 std::vector<StagedCamera> monitor_ptz_targets(const MonitorPtzDesks& desks, bool program) {
     const auto& model = desks.show;
     const auto& staging = program ? model.program() : model.preview();
-    const auto& states = desks.ptz.camera_moves().camera_states();
     std::vector<StagedCamera> out;
     for (const auto& slot : staging.rows) {
         if (!slot) continue;
@@ -42,9 +40,8 @@ std::vector<StagedCamera> monitor_ptz_targets(const MonitorPtzDesks& desks, bool
         if (!shot || shot->source_type != show::SourceType::Camera) continue;
         auto camera = ptz::usb_camera_id(shot->source_ref);
         if (!camera) continue;
-        auto state = states.find(*camera);
-        if (state != states.end() && std::holds_alternative<ptz::PtzCameraState>(state->second))
-            out.push_back({shot->id, *camera});
+        const auto* state = desks.ptz.camera_entry(*camera);
+        if (state && std::holds_alternative<ptz::PtzCameraState>(*state)) out.push_back({shot->id, *camera});
     }
     return out;
 }
@@ -104,18 +101,17 @@ void preview_click(const MonitorPtzDesks& desks, MonitorPtz& state, const Monito
     state.preview_reframed = true;
     state.reframed_shot = shot.id;
     auto& ptz = desks.ptz;
-    const auto& moves = ptz.camera_moves();
     const auto focus = mapped_focus(shot, monitor_preset(desks, false, shot.id), in_shot);
     if (!focus) {
         if (click.focus_mode) desks.context.set_status(map_focus_first, false);
         return;
     }
-    if (moves.camera_on_air(shot.source_ref)) {
+    if (ptz.camera_on_air(shot.source_ref)) {
         ptz.set_focus_at_take(shot.id, target->camera, *focus);
         desks.context.set_status(click.focus_mode ? "Preview's focus goes with it at TAKE (the camera is live)."
                                         : "Preview reframed; its focus goes with it at TAKE (the camera is live).",
                        false);
-    } else if (moves.camera_focus_now(target->camera)) {
+    } else if (ptz.camera_focus_now(target->camera)) {
         ptz.start_focus_glide(target->camera, float(*focus));
     }
 }
@@ -127,15 +123,14 @@ void program_click(const MonitorPtzDesks& desks, const MonitorClick& click, floa
     const auto item = program_is_b ? shot.item_b : shot.item_a;
     if (!item) return;
     auto& ptz = desks.ptz;
-    const auto& moves = ptz.camera_moves();
     std::array<float, 4> view{0, 0, 1, 1};
-    if (auto live = moves.live_windows.find(shot.input_name); live != moves.live_windows.end()) view = live->second;
+    if (auto live = ptz.live_windows().find(shot.input_name); live != ptz.live_windows().end()) view = live->second;
     const std::size_t side = program_is_b ? 1 : 0;
     const auto in_shot =
         point_in_shot(click.point, placement_rect(shot, cw, ch), shot.zoom[side], shot.zoom_centre[side]);
     const std::array<float, 2> in_camera{view[0] + view[2] * in_shot[0], view[1] + view[3] * in_shot[1]};
     std::optional<std::pair<float, float>> focus;
-    const auto from = moves.camera_focus_now(target->camera);
+    const auto from = ptz.camera_focus_now(target->camera);
     if (auto to = mapped_focus(shot, monitor_preset(desks, true, shot.id), in_camera); to && from)
         focus = std::pair{*from, float(*to)};
     if (click.focus_mode) {
@@ -157,7 +152,6 @@ void program_click(const MonitorPtzDesks& desks, const MonitorClick& click, floa
 
 void preview_reset(const MonitorPtzDesks& desks, MonitorPtz& state) {
     auto& ptz = desks.ptz;
-    const auto& moves = ptz.camera_moves();
     state.preview_reframed = false;
     ptz.clear_focus_at_take();
     const Shot* found = state.reframed_shot ? desks.show.shot_by_id(*state.reframed_shot) : nullptr;
@@ -175,15 +169,14 @@ void preview_reset(const MonitorPtzDesks& desks, MonitorPtz& state) {
     set_shot_zoom(desks.show, shot.id, !desks.show.obs().program_is_b(), zoom, centre);
     refresh_ptz_placeholder(desks, shot.id);
     // A camera that is live stays as it is: the TAKE brings its lens.
-    if (auto camera = ptz::usb_camera_id(shot.source_ref); camera && !moves.camera_on_air(shot.source_ref))
+    if (auto camera = ptz::usb_camera_id(shot.source_ref); camera && !ptz.camera_on_air(shot.source_ref))
         ptz.send_lens(*camera, saved_focus);
 }
 
 void program_reset(const MonitorPtzDesks& desks, bool program_is_b) {
     auto& ptz = desks.ptz;
-    const auto& moves = ptz.camera_moves();
-    if (moves.live_windows.empty()) return;
-    const auto [source, view] = *moves.live_windows.begin();
+    if (ptz.live_windows().empty()) return;
+    const auto [source, view] = *ptz.live_windows().begin();
     const Shot* shot = nullptr;
     for (const auto& slot : desks.show.program().rows)
         if (const Shot* s = slot ? desks.show.shot_by_id(*slot) : nullptr; s && s->input_name == source) shot = s;
@@ -203,7 +196,7 @@ void program_reset(const MonitorPtzDesks& desks, bool program_is_b) {
     glide.to = {0, 0, 1, 1};
     glide.camera = ptz::usb_camera_id(shot->source_ref);
     if (glide.camera)
-        if (auto from = moves.camera_focus_now(*glide.camera))
+        if (auto from = ptz.camera_focus_now(*glide.camera))
             glide.focus = std::pair{*from, saved_focus ? float(*saved_focus) : *from};
     glide.end_when_done = true;
     glide.autofocus_when_done = !saved_focus;

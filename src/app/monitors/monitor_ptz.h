@@ -12,7 +12,7 @@ namespace app {
 
 class CueDesk;
 class DeskContext;
-class PtzDesk;
+class PtzPort;
 class ShowModel;
 class StagingPort;
 
@@ -49,7 +49,7 @@ struct MonitorPtzDesks {
     ShowModel& show;
     StagingPort& staging;
     CueDesk& cues;
-    PtzDesk& ptz;
+    PtzPort& ptz;
 };
 
 // Whether a PTZ camera that reports to Korvane is staged on the monitor (Program or Preview).

@@ -378,4 +378,12 @@ void CameraMoves::forget_obs_state() {
     live_windows.clear();
 }
 
+std::optional<obs::GreyPicture> CameraMoves::cover_still(const std::string& input) const {
+    std::optional<obs::GreyPicture> still;
+    if (cover_)
+        for (const auto& item : cover_->items)
+            if (item.input == input && item.last_still) still = *item.last_still;
+    return still;
+}
+
 }  // namespace app

@@ -14,6 +14,8 @@
 #include "app/ptz/settle_check.h"
 #include "app/show/kept_for_revision.h"
 #include "app/show/show_model.h"
+#include "app/desk_hooks/camera_moves_port.h"
+#include "app/desk_hooks/ptz_port.h"
 #include "app/desk_hooks/staging_port.h"
 #include "obs/ui_event.h"
 #include "ptz/ptz_thread.h"
@@ -64,14 +66,6 @@ public:
                                std::optional<std::array<float, 4>> window) = 0;
 };
 
-// What the App knows of one camera.
-struct CameraWatching {};
-struct CameraFailed {
-    std::string message;
-    bool shown = false;
-};
-using PtzCameraEntry = std::variant<ptz::PtzCameraState, CameraWatching, CameraFailed>;
-
 struct PtzCoverItem {
     std::string input;
     std::optional<obs::GreyPicture> last_still;
@@ -92,20 +86,6 @@ struct PtzTakeCover {
     bool take_again = false;
 };
 
-// A digital move of a live camera's picture gliding over 1.5 s, with the focus along when asked.
-struct LiveMoveGlide {
-    std::string input;
-    SceneSide side = false;
-    ObsItemId item = 0;
-    StagingClock::time_point start;
-    std::array<float, 4> from{0, 0, 1, 1};  // x, y, width, height as parts of the source
-    std::array<float, 4> to{0, 0, 1, 1};
-    std::optional<ptz::UsbCameraId> camera;
-    std::optional<std::pair<float, float>> focus;  // from, to
-    bool end_when_done = false;
-    bool autofocus_when_done = false;
-};
-
 // The last JPEG still of the camera whose picture a panel shows.
 struct CameraPicture {
     std::string input;
@@ -120,7 +100,7 @@ struct PendingFocusMap {
     std::vector<std::uint16_t> map;
 };
 
-class CameraMoves {
+class CameraMoves : public CameraMovesPort {
 public:
     using Now = std::function<StagingClock::time_point()>;
     using Flag = std::function<bool()>;
@@ -132,7 +112,7 @@ public:
     // ---- placeholders -----------------------------------------------------------------------
     // Preview shows a placeholder for the camera shot instead of moving its camera, which is
     // live in Program; false when the shot has no item in the Preview scene.
-    bool stage_placeholder(const ShotId& shot, std::uint8_t slot);
+    bool stage_placeholder(const ShotId& shot, std::uint8_t slot) override;
     // The camera of a device identifier is live: Program is on air and shows a camera shot of it.
     bool camera_on_air(const std::string& device) const;
 
@@ -169,14 +149,15 @@ public:
     // OBS made the TAKE's cut.
     void take_reached_obs();
     std::optional<StagingClock::time_point> light_sweep_ready() const { return light_sweep_ready_; }
-    void set_light_sweep_ready(StagingClock::time_point at) { light_sweep_ready_ = at; }
+    void set_light_sweep_ready(StagingClock::time_point at) override { light_sweep_ready_ = at; }
+    std::optional<obs::GreyPicture> cover_still(const std::string& input) const override;
 
     // ---- every frame -------------------------------------------------------------------------
     // The camera reports, the placeholders, the covered TAKE and the watches.
-    void upkeep();
+    void upkeep() override;
     // The PTZ events of the OBS layer (placeholder placed, settle stills, the sweep loaded, slot
     // stills); false for every other event.
-    bool take_event(obs::UiEvent& event);
+    bool take_event(obs::UiEvent& event) override;
     // OBS quit or the connection was lost: placeholders, cover, light sweep and the prepared
     // inputs start over.
     void forget_obs_state();

@@ -1,6 +1,7 @@
 #pragma once
-// The arithmetic of a PTZ camera's focus: a focus map looked up at a point of the picture, the
-// values a focus check tries, the peak of measured samples and the sharpness of a still.
+// The arithmetic of a PTZ camera's focus: the values a focus check tries, the peak of measured
+// samples and the sharpness of a still (a focus map looked up at a point is in show/).
+#include "app/show/focus_map_lookup.h"
 #include "obs/ui_event.h"
 
 #include <array>
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace app {
-
-// A focus map: 8 columns × 5 rows of the picture, row by row from the top left.
-inline constexpr std::uint16_t no_focus_sample = 0xFFFF;
-
-// The focus for the point (x, y in 0..1 of the picture): the nearest sample's value when the
-// point sits on a cell centre, else the inverse-square-distance mean of the four nearest.
-std::optional<std::uint16_t> ptz_focus_at(const std::vector<std::uint16_t>& map, float x, float y);
 
 // n values from a to b inclusive (b not below a), in whole steps; n of 0 gives none.
 std::vector<std::uint16_t> evenly_spaced_u16(std::uint16_t a, std::uint16_t b, std::size_t n);

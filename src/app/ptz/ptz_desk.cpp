@@ -51,6 +51,30 @@ app::PtzDesk::PtzDesk(DeskContext& context, ShowModel& show, StagingPort& stagin
 
 app::PtzDesk::~PtzDesk() = default;
 
+const app::PtzCameraEntry* app::PtzDesk::camera_entry(const ptz::UsbCameraId& camera) const {
+    const auto& states = camera_moves_->camera_states();
+    const auto entry = states.find(camera);
+    return entry == states.end() ? nullptr : &entry->second;
+}
+
+bool app::PtzDesk::camera_on_air(const std::string& device) const { return camera_moves_->camera_on_air(device); }
+
+bool app::PtzDesk::camera_unlocked(const std::string& device) const {
+    return camera_moves_->unlocked_cameras.contains(device);
+}
+
+std::optional<std::pair<float, float>> app::PtzDesk::last_aim(const ptz::UsbCameraId& camera) const {
+    return camera_moves_->last_aim(camera);
+}
+
+std::optional<float> app::PtzDesk::camera_focus_now(const ptz::UsbCameraId& camera) const {
+    return camera_moves_->camera_focus_now(camera);
+}
+
+const std::map<std::string, std::array<float, 4>>& app::PtzDesk::live_windows() const {
+    return camera_moves_->live_windows;
+}
+
 void app::PtzDesk::start_camera_moves() {
     if (auto* handle = context_.obs_control().handle()) camera_moves_obs_ = app::camera_moves_on_handle(*handle);
     else camera_moves_obs_ = std::make_unique<CameraMovesWithoutObs>();

@@ -10,6 +10,7 @@
 //     ptz.ptz_section(shot);  // in Properties
 //     ptz.ptz_upkeep();       // every frame
 #include "app/monitors/monitor_feeds.h"
+#include "app/desk_hooks/ptz_port.h"
 #include "app/ptz/ptz_panel.h"
 #include "show_records/live/layers.h"
 #include "ptz/ptz_thread.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +31,6 @@ struct UiEvent;
 namespace app {
 
 class CameraMoves;
-struct LiveMoveGlide;
 class CameraMovesObs;
 class CueDesk;
 class DeskContext;
@@ -55,7 +56,7 @@ public:
     virtual void note_presets_named(std::uint8_t count) = 0;
 };
 
-class PtzDesk {
+class PtzDesk : public PtzPort {
 public:
     PtzDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks);
     ~PtzDesk();
@@ -63,6 +64,12 @@ public:
     // What the camera moves know, to read; the rest of the window moves them through the
     // operations below.
     const CameraMoves& camera_moves() const { return *camera_moves_; }
+    const PtzCameraEntry* camera_entry(const ptz::UsbCameraId& camera) const override;
+    bool camera_on_air(const std::string& device) const override;
+    bool camera_unlocked(const std::string& device) const override;
+    std::optional<std::pair<float, float>> last_aim(const ptz::UsbCameraId& camera) const override;
+    std::optional<float> camera_focus_now(const ptz::UsbCameraId& camera) const override;
+    const std::map<std::string, std::array<float, 4>>& live_windows() const override;
     // OBS's answers for the moves; true: taken.
     bool take_camera_event(obs::UiEvent& event);
     // A cue's preset: the camera moves there, its focus is searched, its still taken once the
@@ -70,7 +77,7 @@ public:
     void send_ptz_move(const ptz::UsbCameraId& camera, const Shot& shot, std::uint8_t slot);
     void start_ptz_focus_search(const ShotId& shot, std::uint8_t slot);
     void slot_still_due(const ShotId& shot, std::uint8_t slot, std::chrono::milliseconds delay);
-    bool stage_placeholder(const ShotId& shot, std::uint8_t slot);
+    bool stage_placeholder(const ShotId& shot, std::uint8_t slot) override;
     // The PTZ editor of Build's Properties on a shot's slot; its preset edit ends.
     void open_ptz_editor(const ShotId& shot, std::uint8_t slot);
     void end_preset_edit();
@@ -78,12 +85,12 @@ public:
     void start_focus_map(const ShotId& shot, std::uint8_t slot);
     // The monitors' clicks: a focus that goes with the TAKE, or is glided to now; a live move's
     // glide and its end; the lens sent.
-    void set_focus_at_take(const ShotId& shot, const ptz::UsbCameraId& camera, std::uint16_t focus);
-    void clear_focus_at_take();
-    void start_focus_glide(const ptz::UsbCameraId& camera, float to);
-    void start_live_glide(LiveMoveGlide glide);
-    void end_live_moves();
-    void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus);
+    void set_focus_at_take(const ShotId& shot, const ptz::UsbCameraId& camera, std::uint16_t focus) override;
+    void clear_focus_at_take() override;
+    void start_focus_glide(const ptz::UsbCameraId& camera, float to) override;
+    void start_live_glide(LiveMoveGlide glide) override;
+    void end_live_moves() override;
+    void send_lens(const ptz::UsbCameraId& camera, std::optional<std::uint16_t> focus) override;
     // Every command sent to a camera is shown to `watch` too (korvane-dev prints them).
     void watch_commands(std::function<void(const ptz::PtzCommand&)> watch);
     // Makes the camera moves over OBS's handle (or a stand-in that says what isn't reached).
@@ -94,13 +101,13 @@ public:
     void ptz_upkeep();
     // A camera shot's PTZ panel in Build's Properties: its presets, or the slot it edits; false
     // when the shot has no camera the PTZ thread reported with pan and tilt.
-    bool ptz_section(Shot& shot);
+    bool ptz_section(Shot& shot) override;
     // The panel's view of the shot's camera (wide: the Feeds tab's layout), none while the camera
     // hasn't reported pan and tilt; the panel drawn from it, its report carried out.
-    std::optional<PtzPanelView> ptz_panel_view(Shot& shot, bool wide);
-    PtzPanelReport ptz_panel_for(Shot& shot, const PtzPanelView& view);
+    std::optional<PtzPanelView> ptz_panel_view(Shot& shot, bool wide) override;
+    PtzPanelReport ptz_panel_for(Shot& shot, const PtzPanelView& view) override;
     std::array<std::optional<PanelPicture>, 5> ptz_slot_pictures(const Shot& shot);
-    std::optional<PanelPicture> ptz_live_picture(const Shot& shot);
+    std::optional<PanelPicture> ptz_live_picture(const Shot& shot) override;
     // What the PTZ panel reported for the shot; `slots_changed`: its slot fields were edited.
     void apply_ptz_panel_actions(const PtzPanelReport& report, Shot& shot, const ptz::UsbCameraId& camera,
                                  bool slots_changed);

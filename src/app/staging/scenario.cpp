@@ -433,10 +433,8 @@ korvane::Result<void> ptz_step(ScenarioContext& context, const std::string& name
     const auto how = value[2].is_string() ? value[2].get<std::string>() : std::string();
     if (how != "same" && how != "moved") return fail("a motion still is \"same\" or \"moved\", not " + value[2].dump());
     // The camera's last still again, or every pixel 10 brighter.
-    obs::GreyPicture still{16, 10, std::vector<std::uint8_t>(160, 100)};
-    if (moves.cover())
-        for (const auto& item : moves.cover()->items)
-            if (item.input == shot.input_name && item.last_still) still = *item.last_still;
+    obs::GreyPicture still =
+        moves.cover_still(shot.input_name).value_or(obs::GreyPicture{16, 10, std::vector<std::uint8_t>(160, 100)});
     if (how == "moved")
         for (auto& pixel : still.pixels) pixel = std::uint8_t(pixel + 10);
     obs::UiEvent event = obs::ui_event::PtzSnapshotPng{shot.input_name, std::move(still)};

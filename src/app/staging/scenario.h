@@ -9,10 +9,10 @@
 //      "transition": {"name": "Fade", "duration_ms": 300},
 //      "steps": [{"stage": [0, 1]}, {"take": true}, {"advance_ms": 450}, {"event": {"TakeDone": null}}]}
 #include "app/desk_hooks/audio_port.h"
+#include "app/desk_hooks/camera_moves_port.h"
 #include "app/cues/cue_desk.h"
 #include "app/desk_hooks/iso_plan.h"
 #include "app/ui/portrait_refresh.h"
-#include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 #include "base/result.h"
@@ -101,7 +101,7 @@ struct ScenarioContext {
     // Other events than the desk's, as the rest of the frame would take them.
     std::function<void(obs::UiEvent&)> other_events;
     // The PTZ cameras' side, when the scenario has one: its events, and its upkeep each frame.
-    CameraMoves* camera_moves = nullptr;
+    CameraMovesPort* camera_moves = nullptr;
     // The audio desk, when the scenario has one: its steps, its frame after every step and its
     // lines; `audio_lines` adds what OBS holds of the show's sound.
     AudioPort* audio = nullptr;

@@ -1,4 +1,4 @@
-#include "app/ptz/ptz_inheritance.h"
+#include "app/show/ptz_inheritance.h"
 
 #include "app/show/edited_copies.h"
 
