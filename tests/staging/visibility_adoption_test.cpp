@@ -111,6 +111,21 @@ TEST_F(VisibilityAdoption, AShotWhoseItemsArentKnownIsFoundByItsInputsName) {
     EXPECT_EQ(notes, std::vector<std::string>{"Logo is up on Program"});
 }
 
+// A shot left unnamed is named by its row, not by a gap ("Took what OBS shows as Korvane's own:
+//  is up on Program.").
+TEST_F(VisibilityAdoption, AShotWithoutANameIsNamedByItsRow) {
+    app::edit_shot_copy(model, 0, 1, [&](app::Shot& clock_copy) { clock_copy.name.clear(); });
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.name = "Cameras"; });
+    EXPECT_EQ(app::adopt_scenes(model, true, {{true, 22, "", true}}),
+              std::vector<std::string>{"a shot on Cameras is up on Program"});
+    app::edit_layer_copy(model, 0, [&](app::Layer& layer_copy) { layer_copy.name.reset(); });
+    EXPECT_EQ(app::adopt_scenes(model, true, {{true, 22, "", false}}),
+              std::vector<std::string>{"a shot on Layer 1 was cleared from Program"});
+    obs.program_b = true;  // "Korvane A" is Preview
+    EXPECT_TRUE(read({{false, 12, "", true}}));
+    EXPECT_EQ(hooks.last(), "Changed in OBS: a shot on Layer 1 is up on Preview.");
+}
+
 TEST_F(VisibilityAdoption, TheCueAStagingShowsWholeIsFound) {
     add(1, "Talk");
     app::edit_layer_copy(model, 1, [&](app::Layer& layer_copy) { layer_copy.audio = false; });

@@ -11,6 +11,18 @@
 
 namespace app {
 
+namespace {
+
+// How a note names a shot: by its name, else by its row, as a shot left unnamed has no other.
+std::string noted_shot(const ShowModel& model, std::size_t row, const std::string& name) {
+    if (!name.empty()) return name;
+    const auto* layer = row < model.layers.size() ? &model.layers[row] : nullptr;
+    if (layer && layer->name && !layer->name->empty()) return fmt::format("a shot on {}", *layer->name);
+    return fmt::format("a shot on Layer {}", row + 1);
+}
+
+}  // namespace
+
 std::optional<std::string> adopt_visibility(ShowModel& model, SceneSide program_side,
                                             const std::vector<obs::ui_event::ItemVisibility>& items) {
     std::vector<std::string> notes;
@@ -28,10 +40,10 @@ std::optional<std::string> adopt_visibility(ShowModel& model, SceneSide program_
         };
         if (item.enabled && slot != found->id) {
             put(found->id);
-            notes.push_back(fmt::format("{} is up on {}", found->name, label));
+            notes.push_back(fmt::format("{} is up on {}", noted_shot(model, found->row, found->name), label));
         } else if (!item.enabled && slot == found->id) {
             put(std::nullopt);
-            notes.push_back(fmt::format("{} was cleared from {}", found->name, label));
+            notes.push_back(fmt::format("{} was cleared from {}", noted_shot(model, found->row, found->name), label));
         }
     }
     if (notes.empty()) return std::nullopt;
@@ -93,9 +105,10 @@ std::vector<std::string> adopt_scenes(ShowModel& model, SceneSide program_side,
         for (std::size_t row = 0; row < rows; ++row) {
             if (taken[row] == read[row]) continue;
             if (read[row]) {
-                if (const Shot* shot = model.shot_by_id(*read[row])) notes.push_back(fmt::format("{} is up on {}", shot->name, label));
+                if (const Shot* shot = model.shot_by_id(*read[row]))
+                    notes.push_back(fmt::format("{} is up on {}", noted_shot(model, row, shot->name), label));
             } else if (const Shot* shot = model.shot_by_id(*taken[row])) {
-                notes.push_back(fmt::format("{} was cleared from {}", shot->name, label));
+                notes.push_back(fmt::format("{} was cleared from {}", noted_shot(model, row, shot->name), label));
             }
             taken[row] = read[row];
         }
