@@ -11,6 +11,7 @@
 #include "app/desk_hooks/status_checks.h"
 #include "app/library/media_library.h"
 #include "app/show_files/show_file_desk.h"
+#include "app/staging/staging_desk.h"
 #include "settings/settings_file.h"
 #include "app/library/library_desk.h"
 #include "app/main_windows/main_windows_desk.h"
@@ -44,7 +45,7 @@ public:
     void open_missing_media() override { app_.main_windows_desk().open_missing_media(); }
     bool hide_monitors() override { return app_.main_windows_desk().hide_monitors(); }
     void show_monitors() override { app_.main_windows_desk().show_monitors(); }
-    StagingDesk& staging() override { return app_.staging(); }
+    StagingPort& staging() override { return app_.staging(); }
     CueDesk& cues() override { return app_.cues(); }
     void tour_follows_opened_show(const std::vector<show::Step>& tour) override { app_.tour_follows_opened_show(tour); }
     void count_show_saved() override { app_.count_show_saved(); }
