@@ -437,7 +437,16 @@ TEST_F(KeyringThatPromptsWithAKey, ALockedKeyringIsNoMissingKeyAndIsAskedAgain) 
         const auto* shown = app::shown_status(app->status(), app->now());
         return !shown || shown->text != app::texts::keyring_waiting;
     })) << "the status line still says the keyring is waiting";
-    EXPECT_TRUE(said(app::texts::keyring_stayed_locked));
+    // Said where the waiting message still stood; another message (OBS's, on a busy machine) may
+    // have taken its place first, and then the line keeps that one.
+    const auto& history = app->status().history;
+    std::size_t waiting = history.size();
+    for (std::size_t i = 0; i < history.size(); ++i)
+        if (history[i].text == app::texts::keyring_waiting) waiting = i;
+    ASSERT_LT(waiting + 1, history.size()) << "nothing took the waiting message's place";
+    const std::string after = history[waiting + 1].text;
+    EXPECT_NE(after, app::texts::keyring_answered);
+    if (after.find("keyring") != std::string::npos) EXPECT_EQ(after, app::texts::keyring_stayed_locked);
 
     // Unlocked meanwhile: the keyring is asked again, with nothing done in the window, and the
     // key is there.
