@@ -1,5 +1,5 @@
 // The bus cards' estimates from the levels of the shots staged on a bus.
-#include "app/audio/bus_levels.h"
+#include "app/show/bus_levels.h"
 
 #include <gtest/gtest.h>
 

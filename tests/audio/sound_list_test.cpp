@@ -2,7 +2,7 @@
 #include "fixture.h"
 #include "app/show/edited_copies.h"
 
-#include "app/audio/sound_list.h"
+#include "app/show/sound_list.h"
 #include "guests/stage.h"
 
 #include <fmt/format.h>

@@ -3,6 +3,7 @@
 // guest, the Play tab's loop rules, and the placement editor's kind choices with the seat; the
 // Look tab's outlined boxes, 9:16 rows and box editor strip; the Audio tab's paired microphone,
 // fader and stacked sound; a slide show's run in Preview, scrolling words and a capture's zoom.
+#include "app/audio/level_section.h"
 #include "app/build/properties_tab_bodies.h"
 #include "app/build/shot_source_rows.h"
 #include "app/show/slide_timing.h"
@@ -28,6 +29,17 @@ app::Shot shot_of(K kind, std::string source = {}) {
     shot.source_ref = std::move(source);
     return shot;
 }
+
+// The Level section as the audio desk draws it into the tab, with what the shot's check says
+// (none: nothing to say).
+auto level_section_of(const std::optional<app::ShotAudioStatus>& status) {
+    return [&status](const app::Shot& shot, const app::LevelSourceReading& reading, settings::MeterDecay style,
+                     std::optional<app::LevelAction>& action) {
+        return app::ui::properties_level(reading, style, status ? &*status : nullptr, action, shot.volume);
+    };
+}
+
+const std::optional<app::ShotAudioStatus> unchecked;
 
 bool drawn_as(const app::ui::Recorder& drawn, const std::string& label, const std::string& kind = {}) {
     return drawn.find(label, kind) != nullptr;
@@ -384,6 +396,7 @@ TEST(PropertiesAudioTab, AMicrophoneRidesACameraAndBringsItsFader) {
         std::vector<app::NamedDevice>{{"Desk mic", "alsa_input.desk"}, {"Lapel", "alsa_input.lapel"}};
     app::ui::TabFacts facts;
     facts.microphones = &microphones;
+    facts.level_section = level_section_of(unchecked);
     auto camera = shot_of(K::Camera, "/dev/video0");
     app::ui::TabRequests requests;
     PanelFrames frames([&] { app::ui::properties_audio_tab(camera, facts, requests); });
@@ -460,14 +473,16 @@ TEST(PropertiesAudioTab, TheCamerasOwnMicrophoneComesFirstAndAMissingOneSaysSo) 
 TEST(PropertiesAudioTab, TheLevelRowOffersItsButtonsByTheStatus) {
     auto mic = shot_of(K::Audio, "alsa_input.usb");
     mic.audio_capture_mode = show::AudioCaptureMode::MicInput;
+    std::optional<app::ShotAudioStatus> status;
     app::ui::TabFacts facts;
+    facts.level_section = level_section_of(status);
     app::ui::TabRequests requests;
     PanelFrames frames([&] { app::ui::properties_audio_tab(mic, facts, requests); });
     frames.frame();
     for (const char* absent : {"🎙 Check again", "🎚 Set level"})
         EXPECT_FALSE(drawn_as(frames.drawn, absent)) << "no status: " << absent;
     app::ShotAudioFacts none;
-    facts.audio_status = app::shot_audio_status(mic, none);
+    status = app::shot_audio_status(mic, none);
     frames.frame({"🎙 Check again"});
     ASSERT_TRUE(requests.level_action);
     EXPECT_EQ(requests.level_action->kind, app::LevelAction::Kind::CheckMic);
@@ -495,6 +510,7 @@ TEST(PropertiesAudioTab, TheFaderAndAnotherSourceOnTheSameBus) {
         auto clip = shot_of(K::Video, "/clips/a.mp4");
         clip.volume = c.volume;
         app::ui::TabFacts facts;
+        facts.level_section = level_section_of(unchecked);
         app::ui::TabRequests requests;
         PanelFrames frames([&] { app::ui::properties_audio_tab(clip, facts, requests); });
         std::map<std::string, float> enter;

@@ -2,7 +2,7 @@
 // has no ALSA sequencer (no snd-seq module here), and what each control does on the fader slots.
 #include "app/show/edited_copies.h"
 #include "app/audio/midi_controls.h"
-#include "app/audio/midi_tab.h"
+#include "app/settings_window/midi_tab.h"
 #include "midi/control_map.h"
 #include "midi/input_ports.h"
 #include "midi/midi_controller.h"

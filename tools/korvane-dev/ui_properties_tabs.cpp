@@ -5,6 +5,7 @@
 
 #include "panel_show.h"
 
+#include "app/audio/level_section.h"
 #include "app/audio/shot_audio_status.h"
 #include "app/build/properties_tab_bodies.h"
 #include "app/build/shot_source_rows.h"
@@ -191,7 +192,11 @@ int ui_properties_tab(const std::vector<std::string>& args) {
     app::ShotAudioFacts audio_facts;
     audio_facts.checks = &checks;
     audio_facts.now = now;
-    f.tab.audio_status = app::shot_audio_status(f.shot, audio_facts);
+    const auto audio_status = app::shot_audio_status(f.shot, audio_facts);
+    f.tab.level_section = [&audio_status](const app::Shot& shot, const app::LevelSourceReading& reading,
+                                          settings::MeterDecay style, std::optional<app::LevelAction>& action) {
+        return app::ui::properties_level(reading, style, audio_status ? &*audio_status : nullptr, action, shot.volume);
+    };
     f.source.cameras = &f.cameras;
     f.tab.microphones = &f.microphones;
     PanelRunner runner(460, 420, png ? std::optional<std::filesystem::path>(*png) : std::nullopt);

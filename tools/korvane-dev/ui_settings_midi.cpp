@@ -6,7 +6,7 @@
 #include "app/app.h"
 #include "app/audio/audio_desk.h"
 #include "app/settings_window/settings_window_desk.h"
-#include "app/audio/midi_tab.h"
+#include "app/settings_window/midi_tab.h"
 #include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 #include "panel_show.h"

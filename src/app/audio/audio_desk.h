@@ -17,14 +17,14 @@
 //     audio.audio_upkeep();  // every frame, after the event pump
 #include "app/audio/audio_filters.h"
 #include "app/audio/audio_obs_port.h"
-#include "app/audio/bus_levels.h"
+#include "app/show/bus_levels.h"
 #include "app/show/audio_channels.h"
 #include "app/audio/fader_slots.h"
 #include "app/desk_hooks/level_reports.h"
 #include "app/audio/mic_check.h"
 #include "app/audio/monitor_output.h"
 #include "app/audio/shot_audio_status.h"
-#include "app/audio/sound_list.h"
+#include "app/show/sound_list.h"
 #include "app/desk_hooks/staging_port.h"
 #include "app/desk_hooks/audio_port.h"
 #include "obs/ui_event.h"
@@ -273,7 +273,9 @@ public:
     // What a shot's Level section says of its sound (shot_audio_link.cpp): none for a shot
     // that is not there.
     std::optional<ShotAudioStatus> shot_audio_status(std::size_t layer, std::size_t shot) const;
-    std::optional<ShotAudioStatus> shot_audio_status_of(const Shot& shot) const override;
+    std::optional<ShotAudioStatus> shot_audio_status_of(const Shot& shot) const;
+    std::optional<float> shot_level_section(const Shot& shot, const LevelSourceReading& reading,
+                                            ::settings::MeterDecay style, std::optional<LevelAction>& action) override;
 
     // Set level (level_link.cpp): an 8 s listen to the shot's live sound, then its trim to the
     // show's standard; the "Level the show's sound" window walks every live sound through it.

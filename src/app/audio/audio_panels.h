@@ -2,6 +2,7 @@
 // The Audio Out panel: the head row (the channels window's button and the monitor bus chips),
 // the two bus cards, the mixer strips and the filters dock, and the "🔊 Audio channels" window.
 #include "app/audio/audio_desk.h"
+#include "app/desk_hooks/audio_out_facts.h"
 
 #include "settings/meter_decay.h"
 
@@ -21,30 +22,6 @@ namespace app::ui {
 std::vector<std::size_t> strip_rows(const AudioDesk& audio, bool layer_mode, bool compact);
 // A name as the channels window shows it: 23 characters or more are cut to 21 and "…".
 std::string short_source_name(const std::string& name);
-
-struct AudioOutFacts {
-    bool layer_mode = true;
-    bool compact = false;
-    std::string program_title = "PROGRAM";
-    std::string preview_title = "PREVIEW";
-    ::settings::MeterDecay decay = ::settings::MeterDecay::Fast;
-    // The local monitor player: receiving, and its last error.
-    bool monitor_playing = false;
-    std::optional<std::string> monitor_error;
-    // Each bus's level, its estimate from the staged shots and its balance (0 Program, 1
-    // Preview), as the monitors measure them; none: the cards estimate from the mixer's levels.
-    struct BusMeter {
-        BusLevel level = bus_level::NoAudio{};
-        std::optional<float> estimate;
-        std::optional<std::pair<float, float>> offsets;
-    };
-    std::optional<std::array<BusMeter, 2>> buses;
-    // The show's sound list, which the strips follow outside layer mode.
-    std::vector<AudioChannel> sound_list;
-    // A fader moved: the level is asked for here instead of set while the strips draw (row,
-    // shot, linear gain). None: the strip sets it at once.
-    std::function<void(std::size_t, std::size_t, float)> volume_asked;
-};
 
 // The head row; answers whether the monitor bus changed (the caller syncs monitoring).
 bool audio_out_head(AudioDesk& audio, const AudioOutFacts& facts);

@@ -2,7 +2,7 @@
 // The drawn pieces of the audio panels: the vertical meter and its bars, a vertical fader, the
 // bus chips, the bus cards and one mixer strip. Each notes itself with the frame's recorder
 // (app/widgets.h), so tests can read and drive a frame without a screen.
-#include "app/audio/bus_levels.h"
+#include "app/show/bus_levels.h"
 #include "app/audio/sound_cards.h"
 #include "settings/meter_decay.h"
 

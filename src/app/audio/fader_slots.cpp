@@ -39,4 +39,17 @@ LightStates fader_lights(const ShowModel& model, const FaderSlots& slots,
     return lights;
 }
 
+FaderSlots rundown_fader_slots(const ShowModel& model, const std::vector<AudioChannel>& channels) {
+    FaderSlots slots{};
+    for (std::size_t i = 0; i < fader_count && i < channels.size(); ++i) {
+        const auto& channel = channels[i];
+        if (!channel.shot || channel.kind != ChannelKind::Source) continue;
+        const Shot* shot = checked_shot(model, channel.shot->first, channel.shot->second);
+        if (!shot) continue;
+        slots[i] = ChannelSlot{shot->id, channel.shot->first, std::uint8_t(channel.state == ChannelState::Preview ? 1 : 0),
+                               channel.state != ChannelState::Idle};
+    }
+    return slots;
+}
+
 }  // namespace app

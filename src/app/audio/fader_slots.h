@@ -2,6 +2,8 @@
 // The MIDI faders' side of the channels: volume and MIDI value both ways, soft take-over (a
 // fader must meet the slot's value before it moves it) and the controller's 24 light states.
 #include "app/show/audio_channels.h"
+#include "app/show/sound_list.h"
+#include "app/desk_hooks/midi_link.h"
 
 #include <array>
 #include <cstdint>
@@ -12,12 +14,6 @@
 namespace app {
 
 inline constexpr std::size_t fader_count = 8;
-
-struct FaderPickup {
-    bool caught = false;       // the physical fader has met `target` since it was last set
-    std::uint8_t target = 0;   // the slot's volume in MIDI units
-    bool operator==(const FaderPickup&) const = default;
-};
 
 using FaderSlots = std::array<std::optional<ChannelSlot>, fader_count>;
 using LightStates = std::vector<std::pair<std::uint8_t, bool>>;
@@ -32,5 +28,8 @@ bool fader_takes_over(FaderPickup& pickup, std::uint8_t previous, std::uint8_t n
 // (32 + i solo, 40 + i muted, 48 + i filled) for each slot, in that order.
 LightStates fader_lights(const ShowModel& model, const FaderSlots& slots,
                          const std::array<std::optional<ShotId>, 2>& solo);
+
+// The faders outside layer mode: entry i's representative when it is a source.
+FaderSlots rundown_fader_slots(const ShowModel& model, const std::vector<AudioChannel>& channels);
 
 }  // namespace app

@@ -3,22 +3,12 @@
 // "🎚 Set level", the bar of what its input sends now, the microphone check line and the
 // levelling line.
 #include "app/audio/shot_audio_status.h"
+#include "app/desk_hooks/level_action.h"
 #include "settings/meter_decay.h"
 
 #include <optional>
 
 namespace app {
-
-struct LevelAction {
-    enum class Kind : std::uint8_t { CheckMic, SetLevel } kind;
-    ShotId shot;
-};
-
-// The shot's input as it sounds now.
-struct LevelSourceReading {
-    std::optional<float> level_db;
-    bool on_air = false;
-};
 
 // The fader's dB for a linear volume: −60 for nothing, capped at +3.52 (a gain of 1.5); a volume
 // that is not a number shows 0 dB.

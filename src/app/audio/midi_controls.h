@@ -4,7 +4,7 @@
 // knobs, solo, mute and select buttons on the fader slots; TAKE, Swap and the cue buttons).
 #include "app/audio/audio_desk.h"
 #include "app/cues/cue_desk.h"
-#include "midi/midi_controller.h"
+#include "app/desk_hooks/midi_link.h"
 
 #include <array>
 #include <cstdint>
@@ -15,27 +15,6 @@
 #include <vector>
 
 namespace app {
-
-struct MidiValueSeen {
-    std::uint8_t value = 0;
-    StagingClock::time_point at;
-};
-
-struct MidiLink {
-    midi::MidiController controller;
-    // The device setting the running thread was started with.
-    std::optional<std::optional<std::string>> started_with;
-    std::optional<std::string> port;       // the connected port
-    std::optional<std::string> problem;    // the controller's last problem or state line
-    bool no_midi = false;                  // the machine has no MIDI sequencer: nothing to search for
-    std::vector<std::string> input_ports;  // listed when the MIDI tab is chosen or refreshed
-    // The last value of each control number and when it came: buttons act on a rising press.
-    std::map<std::uint8_t, MidiValueSeen> last_values;
-    // The Program and Preview level knobs' soft take-over, and the level each last set: a
-    // level changed elsewhere has to be met again.
-    std::array<FaderPickup, 2> level_pickup;
-    std::array<std::optional<float>, 2> level_set_db;
-};
 
 // What the surface reaches besides the audio desk.
 struct MidiReach {

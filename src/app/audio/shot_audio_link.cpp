@@ -1,9 +1,10 @@
 // A shot's audio status: the check, warnings and levelling its Level section shows,
 // read from the checks, the Set level runs, the meters and the bus trims.
 #include "app/audio/audio_desk.h"
+#include "app/audio/level_section.h"
 #include "app/desk_context.h"
 
-#include "app/audio/file_loudness.h"
+#include "app/desk_hooks/file_loudness.h"
 
 std::optional<app::ShotAudioStatus> app::AudioDesk::shot_audio_status(std::size_t layer, std::size_t shot) const {
     if (layer >= model_->layers.size() || shot >= model_->layers[layer].shots.size()) return std::nullopt;
@@ -25,4 +26,11 @@ std::optional<app::ShotAudioStatus> app::AudioDesk::shot_audio_status_of(const a
     }
     facts.now = context_->now();
     return app::shot_audio_status(shot, facts);
+}
+
+std::optional<float> app::AudioDesk::shot_level_section(const app::Shot& shot, const app::LevelSourceReading& reading,
+                                                        ::settings::MeterDecay style,
+                                                        std::optional<app::LevelAction>& action) {
+    const auto status = shot_audio_status_of(shot);
+    return app::ui::properties_level(reading, style, status ? &*status : nullptr, action, shot.volume);
 }

@@ -1,7 +1,6 @@
 #include "app/build/properties_tab_bodies.h"
 #include "app/ui/lower_third_hold.h"
 
-#include "app/audio/level_section.h"
 #include "app/build/arrangement_rows.h"
 #include "app/build/band_place_rows.h"
 #include "app/show/mic_order.h"
@@ -247,9 +246,8 @@ void properties_audio_tab(Shot& shot, const TabFacts& facts, TabRequests& reques
         return;
     }
     LevelSourceReading reading{facts.input_level_db, facts.on_air};
-    if (auto volume = properties_level(reading, facts.meter, facts.audio_status ? &*facts.audio_status : nullptr,
-                                       requests.level_action, shot.volume))
-        shot.volume = *volume;
+    if (facts.level_section)
+        if (auto volume = facts.level_section(shot, reading, facts.meter, requests.level_action)) shot.volume = *volume;
     ImGui::Dummy(ImVec2(0, 8));
     label("Monitoring:");
     same_line();

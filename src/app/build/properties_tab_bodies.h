@@ -1,14 +1,16 @@
 #pragma once
 // The Look, Play, Audio and Output tabs of a shot's Properties. Each edits the shot in place; what
 // needs OBS or the show goes to the requests, which the caller carries out after drawing.
-#include "app/audio/level_section.h"
+#include "app/desk_hooks/level_action.h"
 #include "app/build/arrange_selection.h"
 #include "show_records/live/layers.h"
 #include "app/show/show_model.h"
 #include "app/ui/mask_controls.h"
+#include "settings/meter_decay.h"
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,8 +35,12 @@ struct TabFacts {
     bool stacking = false;  // another source sounds on the same bus at once
     bool on_air = false;
     const std::optional<std::vector<NamedDevice>>* microphones = nullptr;
-    std::optional<ShotAudioStatus> audio_status;  // the Level section's check, warnings and levelling
-    std::optional<float> input_level_db;          // what the shot's input sends now
+    // The Level section as the audio desk draws it, with its check, warnings and levelling: the
+    // new volume when its fader moved (none: the tab has no Level section).
+    std::function<std::optional<float>(const Shot&, const LevelSourceReading&, ::settings::MeterDecay,
+                                       std::optional<LevelAction>&)>
+        level_section;
+    std::optional<float> input_level_db;  // what the shot's input sends now
     ::settings::MeterDecay meter = ::settings::MeterDecay::Fast;
 };
 

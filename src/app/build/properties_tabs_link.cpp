@@ -78,7 +78,10 @@ ui::TabFacts BuildDesk::properties_tab_facts(const Shot& shot) const {
     facts.stacking = stacked(*this, show);
     facts.on_air = show.program().holds(shot.id);
     facts.microphones = &show.audio_inputs();
-    facts.audio_status = sound_desk().shot_audio_status_of(shot);
+    facts.level_section = [&audio = sound_desk()](const Shot& sounding, const LevelSourceReading& reading,
+                                                  ::settings::MeterDecay style, std::optional<LevelAction>& action) {
+        return audio.shot_level_section(sounding, reading, style, action);
+    };
     const auto& levels = sound_desk().level_reports().input_levels;
     if (auto level = levels.find(rows::sound_input(shot)); level != levels.end()) facts.input_level_db = level->second;
     facts.meter = context().settings().meter_decay_rate;

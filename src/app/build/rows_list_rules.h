@@ -2,7 +2,7 @@
 // What the rows list shows, worked out without drawing: which rows are listed and in which order,
 // each row's colour and chip, the tiles of a row's strip, and whether a tile takes the Library's
 // pending pick. The panel draws from these every frame; nothing here walks more than the rows.
-#include "app/audio/bus_levels.h"
+#include "app/show/bus_levels.h"
 #include "app/build/build_desk.h"
 #include "app/show/rundown.h"
 #include "media/media_kind.h"

@@ -8,7 +8,7 @@
 #include "app/guests/guest_desk.h"
 #include "app/desk_hooks/desk_hooks.h"
 
-#include "app/audio/file_loudness.h"
+#include "app/desk_hooks/file_loudness.h"
 #include "app/audio/audio_panels.h"
 #include "app/build/build_desk.h"
 #include "app/build/side_requests.h"

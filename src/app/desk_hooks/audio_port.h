@@ -1,7 +1,9 @@
 #pragma once
-// What other desks ask of the audio desk: a shot's volume, mute and Set level, the MIDI channel
-// levels, the level reports and solo, the filter panels' state, the Audio Out tab and the Live
-// Audio Sources window drawn, the Preflight's read-only cards, and a scripted show's audio steps.
+// What other desks ask of the audio desk: a shot's volume, mute, Level section and Set level,
+// the MIDI channel levels, the level reports and solo, the filter panels' state, the Audio Out
+// tab and the Live Audio Sources window drawn, the Preflight's read-only cards, and a scripted
+// show's audio steps.
+#include "app/desk_hooks/level_action.h"
 #include "app/desk_hooks/level_reports.h"
 #include "app/show/show_model.h"
 #include "base/result.h"
@@ -19,8 +21,6 @@
 #include <vector>
 
 namespace app {
-
-struct ShotAudioStatus;
 
 namespace ui {
 struct AudioOutFacts;
@@ -44,8 +44,11 @@ public:
     // Levels: as OBS and the plugin report them, and each input's last peak at the frame's start.
     virtual const LevelReports& level_reports() const = 0;
     virtual const std::map<std::string, float, std::less<>>& input_levels() const = 0;
-    // What a shot's Level section says of its sound.
-    virtual std::optional<ShotAudioStatus> shot_audio_status_of(const Shot& shot) const = 0;
+    // A shot's Level section in its Properties, with what its check says of its sound: the new
+    // volume when the fader moved; a click on either button goes to `action`.
+    virtual std::optional<float> shot_level_section(const Shot& shot, const LevelSourceReading& reading,
+                                                    ::settings::MeterDecay style,
+                                                    std::optional<LevelAction>& action) = 0;
 
     // The filter panels.
     virtual bool global_filters_open() const = 0;

@@ -11,7 +11,7 @@
 #include "app/onboarding/onboarding_desk.h"
 
 #include "app/audio/audio_panels.h"
-#include "app/audio/file_loudness.h"
+#include "app/desk_hooks/file_loudness.h"
 #include "app/desk_hooks/destination_views.h"
 #include "app/going_live/outside_hosts.h"
 #include "app/guests/guest_list_watch.h"

@@ -1,7 +1,7 @@
 // The guest desk's making and its reads of what the App hands every desk.
 #include "app/guests/guest_desk.h"
 
-#include "app/audio/sound_list.h"
+#include "app/show/sound_list.h"
 #include "app/desk_context.h"
 #include "app/guests/guest_list_watch.h"
 #include "app/guests/invite_desk.h"

@@ -4,7 +4,7 @@
 #include "app/show/edited_copies.h"
 #include "app/desk_hooks/show_file_port.h"
 
-#include "app/audio/file_loudness.h"
+#include "app/desk_hooks/file_loudness.h"
 #include "app/desk_hooks/bulk_media_port.h"
 #include "app/library/picture_work.h"
 #include "ui/texture_host.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The Program and Preview bus levels beside the bus meters: what OBS's own NDI outputs carry,
 // the plugin's peak of each show scene and the staged shots' summed levels, the loudest of them.
-#include "app/audio/audio_panels.h"
-#include "app/audio/bus_levels.h"
+#include "app/desk_hooks/audio_out_facts.h"
+#include "app/show/bus_levels.h"
 
 #include <array>
 #include <optional>

@@ -8,8 +8,8 @@
 #include "app/onboarding/onboarding.h"
 #include "app/desk_hooks/audio_port.h"
 
-#include "app/audio/audio_panels.h"
-#include "app/audio/meter_decay_choices.h"
+#include "app/desk_hooks/audio_out_facts.h"
+#include "app/onboarding/meter_decay_choices.h"
 #include "app/ui/value_widgets.h"
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"

@@ -8,7 +8,7 @@
 #include "app/desk_hooks/status_checks.h"
 #include "app/desk_hooks/show_file_port.h"
 
-#include "app/audio/file_loudness.h"
+#include "app/desk_hooks/file_loudness.h"
 #include "app/not_available.h"
 #include "app/onboarding/preshow_checks.h"
 #include "diagnostics/log.h"

@@ -10,7 +10,7 @@
 #include "app/pictures/picture_desk.h"
 
 #include "app/desk_hooks/audio_port.h"
-#include "app/audio/sound_list.h"
+#include "app/show/sound_list.h"
 #include "app/desk_context.h"
 #include "app/desk_hooks/guest_port.h"
 

@@ -1,6 +1,6 @@
 #include "app/settings_window/midi_controls_table.h"
 
-#include "app/audio/midi_tab.h"
+#include "app/settings_window/midi_tab.h"
 #include "app/ui/widgets.h"
 
 #include <imgui.h>

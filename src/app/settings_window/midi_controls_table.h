@@ -1,7 +1,7 @@
 #pragma once
 // The MIDI controls table of Settings › MIDI: every control of the surface (faders, knobs, the
 // solo, mute and select rows, then transport) with its number and the last value seen on it.
-#include "app/audio/midi_controls.h"
+#include "app/desk_hooks/midi_link.h"
 
 namespace app::ui {
 

@@ -3,8 +3,7 @@
 
 #include "app/desk_context.h"
 
-#include "app/audio/midi_controls.h"
-#include "app/audio/midi_tab.h"
+#include "app/settings_window/midi_tab.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/not_available.h"
 #include "app/settings_window/midi_controls_table.h"

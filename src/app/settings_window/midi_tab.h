@@ -1,8 +1,10 @@
 #pragma once
 // The settings' MIDI tab as the controller's state makes it: the device choices, the connection
 // line and the last value seen on each control.
-#include "app/audio/midi_controls.h"
+#include "app/desk_hooks/midi_link.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/audio/file_loudness.h"
+#include "app/desk_hooks/file_loudness.h"
 
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"

@@ -1,4 +1,4 @@
-#include "app/audio/bus_levels.h"
+#include "app/show/bus_levels.h"
 
 #include "app/show/row_queries.h"
 #include "app/show/audio_fades.h"

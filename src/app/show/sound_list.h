@@ -3,7 +3,6 @@
 // live guests, the audio rows and the two stagings use, in the order the show brings them in.
 // Outside layer mode the mixer's strips and the MIDI faders follow it. Computed when needed.
 #include "app/show/audio_channels.h"
-#include "app/audio/fader_slots.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,8 +40,5 @@ std::vector<AudioChannel> audio_channels(const ShowModel& model, const SoundList
 // The channels ticked in "🔊 Audio…" that the list doesn't hold yet, at its end: a ticked sound
 // gets its strip in Show too.
 void add_ticked_channels(std::vector<AudioChannel>& list, const ShowModel& model, const std::vector<ShotId>& ticked);
-
-// The faders outside layer mode: entry i's representative when it is a source.
-FaderSlots rundown_fader_slots(const ShowModel& model, const std::vector<AudioChannel>& channels);
 
 }  // namespace app

@@ -1,7 +1,7 @@
 // The show's sound list in four passes (cues, live guests, audio rows, stagings). An entry is
 // keyed by its source: a place keys by its name, a guest by its stream, anything else by the
 // OBS input that carries its sound, so two shots of one microphone are one entry.
-#include "app/audio/sound_list.h"
+#include "app/show/sound_list.h"
 
 #include "app/show/row_queries.h"
 #include "app/show/audio_fades.h"
@@ -207,19 +207,6 @@ void add_ticked_channels(std::vector<AudioChannel>& list, const ShowModel& model
         if (!listed)
             list.push_back({*at, model.linked_shot_names(shot), {}, ChannelKind::Source, staged_state(model, at->first, shot)});
     }
-}
-
-FaderSlots rundown_fader_slots(const ShowModel& model, const std::vector<AudioChannel>& channels) {
-    FaderSlots slots{};
-    for (std::size_t i = 0; i < fader_count && i < channels.size(); ++i) {
-        const auto& channel = channels[i];
-        if (!channel.shot || channel.kind != ChannelKind::Source) continue;
-        const Shot* shot = checked_shot(model, channel.shot->first, channel.shot->second);
-        if (!shot) continue;
-        slots[i] = ChannelSlot{shot->id, channel.shot->first, std::uint8_t(channel.state == ChannelState::Preview ? 1 : 0),
-                               channel.state != ChannelState::Idle};
-    }
-    return slots;
 }
 
 }  // namespace app

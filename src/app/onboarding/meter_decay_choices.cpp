@@ -1,4 +1,4 @@
-#include "app/audio/meter_decay_choices.h"
+#include "app/onboarding/meter_decay_choices.h"
 
 #include "app/ui/pick_lists.h"
 
