@@ -3,7 +3,7 @@
 // where the "▯ Parts" window opens beside the 9:16 monitor.
 #include "app/guests/stage_look_preview.h"
 #include "app/harness/panel_runner.h"
-#include "app/monitors/parts_window_place.h"
+#include "app/pictures/parts_window_place.h"
 #include "app/titles/slideshow_preview.h"
 #include "support/app_headless.h"
 

@@ -9,7 +9,7 @@
 #include "app/desk_hooks/obs_connection_port.h"
 #include "app/desk_hooks/staging_obs_port.h"
 #include "app/pictures/picture_desk.h"
-#include "app/monitors/monitor_desk.h"
+#include "app/desk_hooks/monitor_port.h"
 #include "app/desk_hooks/going_live_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/cues/cue_desk.h"
@@ -20,7 +20,6 @@
 #include "app/cues/rundown_sheet_rules.h"
 #include "app/cues/rundown_sheet_window.h"
 #include "app/ui/folder_pick.h"
-#include "app/monitors/monitor_feeds.h"
 #include "app/show/show_model.h"
 #include "app/show/group_staging.h"
 #include "app/desk_hooks/staging_port.h"
@@ -78,7 +77,7 @@ std::string today_local() {
 
 app::RundownSheetDesk::RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
                                         ShowFilePort& show_files, ObsConnectionPort& obs_connection,
-                                        GoingLivePort& going_live, PictureDesk& pictures, MonitorDesk& monitors,
+                                        GoingLivePort& going_live, PictureDesk& pictures, MonitorPort& monitors,
                                         std::unique_ptr<RundownSheetHooks> hooks)
     : context_(context), staging_(staging), cues_(cues), obs_(obs), show_files_(show_files),
       obs_connection_(obs_connection), going_live_(going_live), pictures_(pictures), monitors_(monitors),

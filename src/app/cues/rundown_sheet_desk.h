@@ -26,7 +26,7 @@ namespace app {
 class CueDesk;
 class DeskContext;
 class GoingLivePort;
-class MonitorDesk;
+class MonitorPort;
 class ObsConnectionPort;
 class PictureDesk;
 class ShowFilePort;
@@ -47,7 +47,7 @@ class RundownSheetDesk {
 public:
     RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
                      ShowFilePort& show_files, ObsConnectionPort& obs_connection, GoingLivePort& going_live,
-                     PictureDesk& pictures, MonitorDesk& monitors, std::unique_ptr<RundownSheetHooks> hooks);
+                     PictureDesk& pictures, MonitorPort& monitors, std::unique_ptr<RundownSheetHooks> hooks);
     ~RundownSheetDesk();
 
     // Where the last sheet of the rundown in view was saved.
@@ -87,7 +87,7 @@ private:
     ObsConnectionPort& obs_connection_;
     GoingLivePort& going_live_;
     PictureDesk& pictures_;
-    MonitorDesk& monitors_;
+    MonitorPort& monitors_;
     std::unique_ptr<RundownSheetHooks> hooks_;
     std::shared_ptr<RundownSheetJob> sheet_job_;  // while a rundown sheet is made
     std::shared_ptr<SheetWriter> sheet_writer_;   // made at first use

@@ -23,7 +23,7 @@ public:
         return app_.show_services_ && app_.show_services_->shot_uses_shared_view(shot);
     }
     BuildDesk& build() override { return app_.build(); }
-    const MonitorFeeds* monitors() const override { return app_.monitor_desk().monitors_if_made(); }
+    const MonitorPort& monitors() const override { return app_.monitor_desk(); }
     void set_portrait_parts_open(bool open) override { app_.monitor_desk().set_portrait_parts_open(open); }
     TextureCache& textures() override { return app_.textures(); }
     TextureHost& texture_host() override { return app_.texture_host(); }

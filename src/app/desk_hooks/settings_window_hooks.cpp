@@ -29,7 +29,7 @@ public:
     const ObsFacts& obs_facts() const override { return app_.obs_connection_desk().obs_facts(); }
     void apply_monitor_output(std::optional<std::size_t> device) override { app_.audio_desk().apply_monitor_output(device); }
     void monitor_devices_asked(Clock::time_point at) override { app_.obs_connection_desk().note_monitor_devices_asked(at); }
-    const MonitorFeeds* monitors() const override { return app_.monitor_desk().monitors_if_made(); }
+    const MonitorPort& monitors() const override { return app_.monitor_desk(); }
     const AudioPort& audio() const override { return app_.audio_desk(); }
 
     const std::string& report_note() const override { return app_.diagnostics_desk().bug_report_form().description; }

@@ -13,7 +13,6 @@
 #include "app/guests/run_of_show.h"
 #include "app/desk_hooks/spotlight.h"
 #include "app/guests/tile_paint.h"
-#include "app/monitors/monitor_feeds.h"
 #include "app/ui/preview_shape_toggle.h"
 #include "app/show/show_model.h"
 #include "app/cues/rundown_panel.h"

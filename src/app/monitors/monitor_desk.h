@@ -8,6 +8,7 @@
 //                               onboarding, show_file, std::move(monitor_hooks));
 //     monitors.monitor_area(x0, y0, x1, y1);  // every frame the monitors show
 //     monitors.draw_monitor_windows();        // every frame
+#include "app/desk_hooks/monitor_port.h"
 #include "app/monitors/bus_meters.h"
 #include "app/monitors/monitor_feeds.h"
 #include "app/ui/portrait_plan.h"
@@ -75,7 +76,7 @@ public:
     virtual window_shell::WindowHost* window_host() = 0;
 };
 
-class MonitorDesk {
+class MonitorDesk : public MonitorPort {
 public:
     MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzPort& ptz, AudioPort& audio,
                 ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingPort& onboarding,
@@ -103,8 +104,15 @@ public:
     // When a monitor's ring last had a new frame (none before any, or before the feeds are made).
     std::optional<MonitorFeeds::Clock::time_point> ring_frame_at(MonitorBus bus) const;
     // The rundown sheet's 9:16 still of a cue, taken from the portrait ring of the cue's side.
-    void start_portrait_still(RundownSheetJob& job);
-    bool portrait_still_step(RundownSheetJob& job);
+    void start_portrait_still(RundownSheetJob& job) override;
+    bool portrait_still_step(RundownSheetJob& job) override;
+    // What the monitors' state says to other desks (the feeds' state; before they are made, the
+    // 9:16 monitor shows Preview with its parts window closed, and there is no speaker).
+    int portrait_bus() const override;
+    bool portrait_parts_open() const override;
+    std::optional<std::array<float, 4>> portrait_pane_rect() const override;
+    const ndi::MonitorAudio* monitor_speaker() const override;
+    const ndi::NdiReceiver* audio_receiver(MonitorBus which) const override;
     // A discovery round of the NDI sources, and whether one is under way.
     void search_ndi_sources();
     bool searching_ndi_sources() const;

@@ -2,6 +2,7 @@
 // The monitors' pictures: the plugin's frame rings made into textures once per drawn frame,
 // the feed requests that keep the rings at the size the monitors need, and OBS's NDI outputs
 // as the fallback picture while there is no ring. Main thread only.
+#include "app/desk_hooks/monitor_port.h"
 #include "app/monitors/monitor_audio_retry.h"
 #include "app/monitors/monitor_ptz.h"
 #include "ui/texture_host.h"
@@ -21,8 +22,6 @@
 #include <string>
 
 namespace app {
-
-enum class MonitorBus { Program, Preview };
 
 struct MonitorFeed {
     std::optional<void*> texture;

@@ -25,6 +25,20 @@ void MonitorDesk::show_portrait_bus(int bus) {
 
 void MonitorDesk::set_portrait_parts_open(bool open) { monitors().portrait_parts_open = open; }
 
+int MonitorDesk::portrait_bus() const { return monitors_ ? monitors_->portrait_bus : 0; }
+
+bool MonitorDesk::portrait_parts_open() const { return monitors_ && monitors_->portrait_parts_open; }
+
+std::optional<std::array<float, 4>> MonitorDesk::portrait_pane_rect() const {
+    return monitors_ ? monitors_->portrait_pane_rect : std::nullopt;
+}
+
+const ndi::MonitorAudio* MonitorDesk::monitor_speaker() const { return monitors_ ? &monitors_->monitor_audio() : nullptr; }
+
+const ndi::NdiReceiver* MonitorDesk::audio_receiver(MonitorBus which) const {
+    return monitors_ ? &monitors_->audio_receiver(which) : nullptr;
+}
+
 void MonitorDesk::mute_monitor_speaker(bool muted) {
     if (monitors_) monitors_->monitor_audio().set_muted(muted);
 }

@@ -12,7 +12,8 @@
 #include "app/desk_hooks/audio_port.h"
 #include "app/show/edited_copies.h"
 
-#include "app/monitors/monitor_feeds.h"
+#include "app/desk_hooks/monitor_port.h"
+#include "ndi/ndi_receiver.h"
 #include "app/onboarding/audio_self_test.h"
 #include "app/onboarding/onboarding.h"
 #include "app/show/row_queries.h"
@@ -95,10 +96,9 @@ void app::OnboardingDesk::audio_self_test_step() {
     facts.plugin_seen = levels.companion_answered;
     if (auto level = levels.input_levels.find(test.test_input); level != levels.input_levels.end())
         facts.input_level = level->second;
-    if (const auto* desk = hooks_.monitors_if_made()) {
-        const auto& receiver = desk->audio_receiver(app::MonitorBus::Preview);
-        facts.ndi_receiver = receiver.has_source();
-        if (facts.ndi_receiver) facts.ndi_level = receiver.audio_level(ndi::NdiReceiver::Clock::now());
+    if (const auto* receiver = hooks_.monitors().audio_receiver(app::MonitorBus::Preview)) {
+        facts.ndi_receiver = receiver->has_source();
+        if (facts.ndi_receiver) facts.ndi_level = receiver->audio_level(ndi::NdiReceiver::Clock::now());
     }
     std::optional<std::string> no_level;
     const auto action = app::advance_self_test(test, facts, [&] {

@@ -62,7 +62,7 @@ class DeskContext;
 class ShowModel;
 class LibraryPort;
 class MainWindowsPort;
-class MonitorFeeds;
+class MonitorPort;
 class ObsReadiness;
 class PrivateObs;
 class ShowFilePort;
@@ -107,7 +107,7 @@ public:
     virtual void set_build_mode(bool build) = 0;
     virtual void set_portrait_monitor_open(bool open) = 0;
     virtual BuildDesk* build_if_made() = 0;
-    virtual const MonitorFeeds* monitors_if_made() const = 0;
+    virtual const MonitorPort& monitors() const = 0;
     // Whose portrait the 9:16 monitor shows in Show (0 Preview, 1 Program), once it runs.
     virtual void show_portrait_bus(int bus) = 0;
     // The Program and Preview bus titles and meters for the Audio tab's cards.

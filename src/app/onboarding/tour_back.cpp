@@ -13,7 +13,7 @@
 #include "app/build/build_desk.h"
 #include "app/build/build_desk.h"
 #include "app/cues/cue_desk.h"
-#include "app/monitors/monitor_feeds.h"
+#include "app/desk_hooks/monitor_port.h"
 #include "app/onboarding/tour_cues.h"
 #include "app/desk_hooks/staging_port.h"
 
@@ -68,7 +68,7 @@ app::TourSnapshot app::OnboardingDesk::project_file_json() const {
         program_shows = program_shows || (!show.layers[row].badge && show.program().rows[row]);
     const auto& groups = staging_.groups();
     snapshot.program_empty = !program_shows && groups.program_row_groups.empty() && !groups.program_layout_group;
-    snapshot.portrait_shows_program = hooks_.monitors_if_made() && hooks_.monitors_if_made()->portrait_bus == 1;
+    snapshot.portrait_shows_program = hooks_.monitors().portrait_bus() == 1;
     const bool chooser = hooks_.build_if_made() && hooks_.build_if_made()->state().group_chooser.open;
     const bool add_menu = std::ranges::any_of(tour_.anchors.all(), [](const auto& entry) { return entry.first.starts_with("add:"); });
     snapshot.popup_open = chooser || add_menu;

@@ -12,7 +12,6 @@
 
 #include "app/build/build_desk.h"
 #include "app/build/build_desk.h"
-#include "app/monitors/monitor_feeds.h"
 #include "app/show/show_model.h"
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"

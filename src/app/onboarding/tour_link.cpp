@@ -10,7 +10,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/media_library_state.h"
-#include "app/monitors/monitor_feeds.h"
+#include "app/desk_hooks/monitor_port.h"
 #include "app/onboarding/onboarding.h"
 #include "app/desk_hooks/staging_port.h"
 
@@ -45,7 +45,7 @@ app::TourTally app::OnboardingDesk::tour_tally() {
     tally.preflight_open = main_windows_.windows().preflight_open;
     tally.preflight_outputs = onboarding_ && onboarding_->preflight_tab == app::PreflightTab::Streaming;
     tally.in_front = hooks_.window_focused();
-    tally.portrait_program = hooks_.monitors_if_made() && hooks_.monitors_if_made()->portrait_bus == 1 && context_.mode() != app::AppMode::Build;
+    tally.portrait_program = hooks_.monitors().portrait_bus() == 1 && context_.mode() != app::AppMode::Build;
     // The destinations panel and its sites, as going live keeps them.
     hooks_.going_live_tally(tally);
     return tally;

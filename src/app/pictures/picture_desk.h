@@ -35,7 +35,7 @@ class FeedsPort;
 class GoingLivePort;
 class GuestPort;
 class LibraryPort;
-class MonitorFeeds;
+class MonitorPort;
 class ObsConnectionPort;
 class OnboardingPort;
 class ShowFilePort;
@@ -61,8 +61,8 @@ public:
     virtual bool shot_uses_shared_view(const Shot& shot) = 0;
     // Build's rows and selection; made at first use.
     virtual BuildDesk& build() = 0;
-    // The monitors (none before they first drew), and their "▯ Parts" window opened or closed.
-    virtual const MonitorFeeds* monitors() const = 0;
+    // The monitors, and their "▯ Parts" window opened or closed.
+    virtual const MonitorPort& monitors() const = 0;
     virtual void set_portrait_parts_open(bool open) = 0;
     // The pictures of files as textures, and the host that makes textures in this context.
     virtual TextureCache& textures() = 0;

@@ -9,8 +9,8 @@
 #include "app/desk_context.h"
 #include "app/desk_hooks/guest_port.h"
 #include "app/desk_hooks/library_port.h"
-#include "app/monitors/monitor_feeds.h"
-#include "app/monitors/parts_window_place.h"
+#include "app/desk_hooks/monitor_port.h"
+#include "app/pictures/parts_window_place.h"
 #include "app/desk_hooks/obs_connection_port.h"
 #include "app/pictures/side_dock.h"
 #include "app/ui/tall_parts.h"
@@ -158,8 +158,8 @@ void app::PictureDesk::draw_picture_editors() {
     auto& dock_keep = dock_;
     {
         // "▯ Parts" beside the 9:16 monitor, opened by a right-click on its switch.
-        const auto* feeds = hooks_->monitors();
-        const bool parts_open = feeds && feeds->portrait_parts_open;
+        const auto& monitors = hooks_->monitors();
+        const bool parts_open = monitors.portrait_parts_open();
         const auto canvas = show.obs().canvas_size();
         const auto anchor = hooks_->anchor("portrait");
         if (parts_open && editors_.tall_monitor_open && canvas.width > canvas.height && anchor) {
@@ -171,7 +171,7 @@ void app::PictureDesk::draw_picture_editors() {
             // Beside the 9:16 monitor, where the screen leaves room; placed as it opens, then the
             // operator's to move.
             std::optional<app::PartsArea> area;
-            if (const auto& r = feeds->portrait_pane_rect) area = app::PartsArea{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
+            if (const auto r = monitors.portrait_pane_rect()) area = app::PartsArea{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
             const ImGuiViewport* screen = ImGui::GetMainViewport();
             const auto spot = app::parts_window_place(area, screen->WorkPos.x, screen->WorkPos.x + screen->WorkSize.x,
                                                       anchor->first, anchor->second);

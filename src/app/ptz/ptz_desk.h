@@ -9,7 +9,7 @@
 //     app::PtzDesk ptz(context, show, staging, cues, std::move(ptz_hooks));
 //     ptz.ptz_section(shot);  // in Properties
 //     ptz.ptz_upkeep();       // every frame
-#include "app/monitors/monitor_feeds.h"
+#include "app/desk_hooks/monitor_port.h"
 #include "app/desk_hooks/ptz_port.h"
 #include "app/ptz/ptz_panel.h"
 #include "show_records/live/layers.h"

@@ -10,7 +10,7 @@
 #include "app/show/show_model.h"
 #include "app/desk_hooks/staging_port.h"
 
-#include "app/monitors/monitor_feeds.h"
+#include "app/desk_hooks/monitor_port.h"
 #include "ui/texture_host.h"
 #include "app/not_available.h"
 #include "app/ptz/ptz_panel.h"

@@ -6,7 +6,8 @@
 #include "app/desk_context.h"
 
 #include "app/desk_hooks/audio_port.h"
-#include "app/monitors/monitor_feeds.h"
+#include "app/desk_hooks/monitor_port.h"
+#include "ndi/monitor_audio.h"
 #include "app/desk_hooks/obs_facts.h"
 #include "app/settings_window/settings_texts.h"
 #include "app/settings_window/video_tools.h"
@@ -158,8 +159,9 @@ void app::SettingsWindowDesk::monitor_output_choice() {
     if (hooks_.obs_facts().monitoring_device_current)
         app::ui::text(fmt::format("OBS is monitoring through: {}", hooks_.obs_facts().monitoring_device_current->name));
     // The local monitor audio, once the monitors have started it.
-    if (!hooks_.monitors()) return;
-    const auto& player = hooks_.monitors()->monitor_audio();
+    const auto* speaker = hooks_.monitors().monitor_speaker();
+    if (!speaker) return;
+    const auto& player = *speaker;
     const char* source = hooks_.audio().solo_monitor()[1] ? "the soloed layer" : "the Preview Out mix";
     if (player.is_playing(std::chrono::steady_clock::now()))
         app::ui::text(fmt::format("✓ Live — playing {}.", source), rgb(0xa6e3a1));

@@ -27,7 +27,7 @@ namespace app {
 
 class AudioPort;
 class DeskContext;
-class MonitorFeeds;
+class MonitorPort;
 class ObsReadiness;
 struct MidiLink;
 struct ObsFacts;
@@ -55,7 +55,7 @@ public:
     virtual const ObsFacts& obs_facts() const = 0;
     virtual void apply_monitor_output(std::optional<std::size_t> device) = 0;
     virtual void monitor_devices_asked(Clock::time_point at) = 0;
-    virtual const MonitorFeeds* monitors() const = 0;
+    virtual const MonitorPort& monitors() const = 0;
     virtual const AudioPort& audio() const = 0;
 
     // The diagnostics report: the operator's note, the summary shown and sent, a report saved

@@ -1,4 +1,4 @@
-#include "app/monitors/parts_window_place.h"
+#include "app/pictures/parts_window_place.h"
 
 namespace app {
 
