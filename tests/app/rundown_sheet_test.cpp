@@ -6,7 +6,7 @@
 #include "app/show/edited_copies.h"
 #include "app/main_windows/main_windows_desk.h"
 #include "app/cues/rundown_sheet_desk.h"
-#include "app/cues/rundown_sheet_job.h"
+#include "app/desk_hooks/rundown_sheet_job.h"
 #include "app/staging/staging_desk.h"
 #include "fakes.h"
 #include "platform/files.h"

@@ -4,7 +4,7 @@
 #include "app_on_obs.h"
 #include "app/cues/cue_desk.h"
 #include "app/cues/rundown_sheet_desk.h"
-#include "app/cues/rundown_sheet_job.h"
+#include "app/desk_hooks/rundown_sheet_job.h"
 #include "process/child_process.h"
 #include "../app/status_history.h"
 

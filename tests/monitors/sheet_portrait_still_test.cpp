@@ -1,6 +1,6 @@
 // A rundown sheet's 9:16 still from a real frame ring: the third new frame after the landscape
 // still is taken, and a ring that gives nothing for 3 s ends the sheet's 9:16 stills.
-#include "app/cues/rundown_sheet_portrait.h"
+#include "app/monitors/rundown_sheet_portrait.h"
 #include "support/temp_dir.h"
 #include "video_feeds/shm_ring.h"
 

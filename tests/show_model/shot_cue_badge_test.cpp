@@ -5,7 +5,7 @@
 #include "fixture.h"
 #include "app/show/edited_copies.h"
 
-#include "app/cues/rows_in_play.h"
+#include "app/desk_hooks/rows_in_play.h"
 #include "app/show/shot_cue_badge.h"
 
 namespace show_model_test {

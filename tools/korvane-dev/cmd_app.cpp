@@ -16,7 +16,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/cues/rundown_names.h"
 #include "app/cues/rundown_sheet_desk.h"
-#include "app/cues/rundown_sheet_job.h"
+#include "app/desk_hooks/rundown_sheet_job.h"
 #include "app/cues/rundown_sheet_rules.h"
 #include "app/harness/hidden_gl_window.h"
 #include "app/monitors/monitor_desk.h"

@@ -19,6 +19,7 @@
 #include "app/audio/recording_audio_obs.h"
 #include "app/build/build_desk.h"
 #include "app/build/held_settings_hooks.h"
+#include "app/cues/cue_desk.h"
 #include "app/library/saved_file_rescan.h"
 #include "app/obs_connection/obs_report_texts.h"
 #include "app/ui/portrait_tiles.h"

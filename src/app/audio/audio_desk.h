@@ -48,7 +48,7 @@ struct InputProbeResult;
 
 namespace app {
 
-class CueDesk;
+class CuePort;
 class DeskContext;
 class FileLoudness;
 struct LiveAudioHold;
@@ -107,7 +107,7 @@ public:
     using Lights = std::function<void(const LightStates&)>;
 
     AudioDesk(ShowModel& model, StagingPort& desk, AudioObsPort& obs, Now now);
-    AudioDesk(DeskContext& context, ShowModel& model, StagingPort& desk, CueDesk& cues, AudioObsPort& obs,
+    AudioDesk(DeskContext& context, ShowModel& model, StagingPort& desk, CuePort& cues, AudioObsPort& obs,
               std::unique_ptr<AudioHooks> hooks);
     ~AudioDesk();
 
@@ -363,7 +363,7 @@ private:
 
     // The window's side; none on a desk made without the App.
     DeskContext* context_ = nullptr;
-    CueDesk* cues_ = nullptr;
+    CuePort* cues_ = nullptr;
     std::unique_ptr<AudioHooks> hooks_;
     std::shared_ptr<MidiLink> midi_;  // the MIDI controller, running while the setting is on
     std::shared_ptr<LiveAudioHold> live_audio_hold_;  // made at the first use

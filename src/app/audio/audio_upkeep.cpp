@@ -19,7 +19,7 @@
 
 namespace app {
 
-AudioDesk::AudioDesk(DeskContext& context, ShowModel& model, StagingPort& desk, CueDesk& cues, AudioObsPort& obs,
+AudioDesk::AudioDesk(DeskContext& context, ShowModel& model, StagingPort& desk, CuePort& cues, AudioObsPort& obs,
                      std::unique_ptr<AudioHooks> hooks)
     : AudioDesk(model, desk, obs, [&context] { return context.now(); }) {
     context_ = &context;

@@ -1,6 +1,5 @@
 #include "app/audio/midi_controls.h"
 
-#include "app/cues/rundown_step.h"
 #include "diagnostics/log.h"
 #include "midi/control_map.h"
 
@@ -91,7 +90,7 @@ void apply_midi_control(MidiLink& link, MidiReach reach, const midi::ControlChan
         case midi::Control::PreviousCue:
         case midi::Control::NextCue:
             if (pressed && !reach.rundown_sheet_running)
-                step_rundown(reach.cues, reach.staging, control->control == midi::Control::NextCue ? 1 : -1);
+                reach.cues.step_rundown(control->control == midi::Control::NextCue ? 1 : -1);
             break;
         case midi::Control::SwapPreview:
             if (pressed) reach.cues.swap_in_preview();

@@ -3,7 +3,7 @@
 // what it reports for the settings' MIDI tab, and what each of its controls does (faders,
 // knobs, solo, mute and select buttons on the fader slots; TAKE, Swap and the cue buttons).
 #include "app/audio/audio_desk.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_hooks/midi_link.h"
 
 #include <array>
@@ -20,7 +20,7 @@ namespace app {
 struct MidiReach {
     AudioDesk& audio;
     StagingPort& staging;
-    CueDesk& cues;
+    CuePort& cues;
     bool rundown_sheet_running = false;
 };
 

@@ -3,7 +3,7 @@
 // state, the dialogs it opened and the side panel's requests of the frame.
 #include "app/build/build_desk.h"
 #include "app/build/build_screen.h"
-#include "app/cues/cue_cards.h"
+#include "app/ui/cue_properties_row.h"
 #include "app/ui/folder_pick.h"
 #include "ptz/camera_id.h"
 #include "app/build/cue_build_panel.h"

@@ -29,7 +29,7 @@
 #include "app/build/rows_header_requests.h"
 #include "app/build/rows_list_rules.h"
 #include "app/build/rows_panel.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_hooks/live_guests.h"
 #include "app/desk_hooks/media_library_state.h"
 #include "app/not_available.h"

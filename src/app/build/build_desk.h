@@ -8,7 +8,7 @@
 #include "app/app_state.h"
 #include "app/build/rows_requests.h"
 #include "app/build/side_requests.h"
-#include "app/cues/rows_in_play.h"
+#include "app/desk_hooks/rows_in_play.h"
 #include "app/ui/tour_anchors.h"
 #include "app/show/show_model.h"
 #include "app/show/show_devices.h"
@@ -33,7 +33,7 @@ struct SavedLayout;
 namespace app {
 
 class AudioPort;
-class CueDesk;
+class CuePort;
 class DeskContext;
 class FeedsPort;
 class GuestPort;
@@ -158,7 +158,7 @@ public:
 // The desks Build's window panels work with, where the window runs.
 struct BuildNeighbours {
     DeskContext& context;
-    CueDesk& cues;
+    CuePort& cues;
     TitlePort& titles;
     LibraryPort& library;
     GuestPort& guests;
@@ -541,7 +541,7 @@ public:
 private:
     // The window's neighbours (the window's desk only).
     DeskContext& context() const;
-    CueDesk& cues() const;
+    CuePort& cues() const;
     // The cue being built holds a layout group whose boxes OBS is still making.
     void cue_holds_waiting_group(const ShotId& group);
     TitlePort& title_desk() const;

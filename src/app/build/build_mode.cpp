@@ -7,7 +7,7 @@
 #include "app/ui/picture_editors.h"
 #include "app/controllers.h"
 #include "app/desk_hooks/main_windows_port.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 
 #include "app/build/build_area.h"
 #include "app/build/build_desk.h"

@@ -28,7 +28,7 @@ BuildDesk::BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, Stagin
 BuildDesk::~BuildDesk() = default;
 
 DeskContext& BuildDesk::context() const { return window_->context; }
-CueDesk& BuildDesk::cues() const { return window_->cues; }
+CuePort& BuildDesk::cues() const { return window_->cues; }
 TitlePort& BuildDesk::title_desk() const { return window_->titles; }
 LibraryPort& BuildDesk::library_desk() const { return window_->library; }
 GuestPort& BuildDesk::guest_desk() const { return window_->guests; }

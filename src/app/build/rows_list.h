@@ -4,7 +4,7 @@
 // Drawing only fills the frame's requests; the panel carries them out afterwards.
 #include "app/build/build_desk.h"
 #include "app/build/rows_list_rules.h"
-#include "app/cues/rows_in_play.h"
+#include "app/desk_hooks/rows_in_play.h"
 #include "app/show/group_air_states.h"
 
 #include <imgui.h>

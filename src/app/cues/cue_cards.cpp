@@ -1,7 +1,7 @@
 #include "app/cues/cue_cards.h"
 #include "app/show/edited_copies.h"
 
-#include "app/cues/cue_labels.h"
+#include "app/show/cue_labels.h"
 #include "app/show/cue_shot_ids.h"
 #include "app/cues/rundown_names.h"
 #include "base/unicode_text.h"

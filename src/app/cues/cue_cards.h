@@ -3,6 +3,7 @@
 // one request a frame of the strip or the rundown menu may make, and how each is carried out
 // on the cue desk. Drawing is app/cues/rundown_panel.h's.
 #include "app/cues/cue_desk.h"
+#include "app/ui/cue_properties_row.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,16 +33,6 @@ struct CueCard {
     bool live_guests = false;
     std::vector<CueCardPick> picks;
     std::vector<std::string> to_connect;  // picked boxes still waiting for their camera or guest
-};
-
-// The CUE row's edit buffers, kept for the cue while its row is open.
-struct CueRowBuffers {
-    ShotId cue;
-    std::string name;
-    std::optional<std::string> pending_name;
-    std::string length;
-    std::optional<std::string> pending_length;
-    bool notes_open = false;
 };
 
 // A piece of a card's second line in its colour.

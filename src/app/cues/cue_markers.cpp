@@ -3,7 +3,7 @@
 #include "app/cues/cue_desk.h"
 #include "app/show/edited_copies.h"
 
-#include "app/cues/cue_labels.h"
+#include "app/show/cue_labels.h"
 #include "app/cues/rundown_names.h"
 #include "app/show/group_staging.h"
 

@@ -320,13 +320,6 @@ void cue_row_under_strip(CueDesk& cues, ShowModel& model, RundownPanelState& pan
 
 }  // namespace
 
-void rundown_rows_in_play(const std::function<void()>& rows) {
-    ImGui::SameLine();
-    ImGui::BeginGroup();
-    rows();
-    ImGui::EndGroup();
-}
-
 void rundown_panel(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const RundownPanelInputs& inputs) {
     if (model.rundowns.empty()) {
         empty_show_button(cues, inputs);

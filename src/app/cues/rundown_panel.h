@@ -18,10 +18,6 @@ struct RundownPanelInputs {
 
 void rundown_panel(CueDesk& cues, ShowModel& model, RundownPanelState& panel, const RundownPanelInputs& inputs);
 
-// The Live guests panel's container for the rundown rows in play: `rows` drawn as one group
-// beside the panel's header column.
-void rundown_rows_in_play(const std::function<void()>& rows);
-
 }  // namespace app::ui
 
 namespace app {

@@ -1,5 +1,5 @@
 // The sheet writer of this build: the sheet's data laid out and saved as a PDF.
-#include "app/cues/rundown_sheet_job.h"
+#include "app/desk_hooks/rundown_sheet_job.h"
 
 #include "rundown_sheet/render_pdf.h"
 

@@ -1,8 +1,9 @@
 #include "app/cues/rundown_step.h"
+#include "app/cues/cue_desk.h"
 
 namespace app {
 
-void step_rundown(CueDesk& cues, const StagingPort& staging, int steps) {
+void step_rundown(CuePort& cues, const StagingPort& staging, int steps) {
     if (staging.covered_take_pending()) return;
     const auto& rundown = cues.active_rundown();
     if (rundown.empty()) return;
@@ -13,5 +14,7 @@ void step_rundown(CueDesk& cues, const StagingPort& staging, int steps) {
     const ShotId id = rundown[static_cast<std::size_t>(target)].id;
     cues.open_cue_and_select(id);
 }
+
+void CueDesk::step_rundown(int steps) { app::step_rundown(*this, *desk_, steps); }
 
 }  // namespace app

@@ -8,7 +8,7 @@
 //     app::DeckDesk deck(context, staging, cues, std::move(deck_hooks));
 //     deck.connect_deck();
 //     deck.deck_upkeep();  // every frame
-#include "app/cues/transport_keys.h"
+#include "app/desk_hooks/transport_keys.h"
 #include "app/deck/deck_keys.h"
 #include "app/desk_hooks/deck_port.h"
 
@@ -22,7 +22,7 @@ class StreamDeckController;
 
 namespace app {
 
-class CueDesk;
+class CuePort;
 class DeskContext;
 class StagingPort;
 
@@ -53,7 +53,7 @@ public:
 
 class DeckDesk : public DeckPort {
 public:
-    DeckDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, std::unique_ptr<DeckHooks> hooks);
+    DeckDesk(DeskContext& context, StagingPort& staging, CuePort& cues, std::unique_ptr<DeckHooks> hooks);
     ~DeckDesk();
 
     bool deck_connected() const override;
@@ -72,7 +72,7 @@ public:
 private:
     DeskContext& context_;
     StagingPort& staging_;
-    CueDesk& cues_;
+    CuePort& cues_;
     std::unique_ptr<DeckHooks> hooks_;
     DeckState deck_;
 };

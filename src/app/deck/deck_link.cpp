@@ -4,14 +4,14 @@
 #include "app/deck/deck_desk.h"
 
 #include "app/controllers.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "app/desk_hooks/staging_port.h"
 #include "settings/app_settings.h"
 
 #include "app/show/cue_shot_ids.h"
-#include "app/cues/transport_keys.h"
+#include "app/desk_hooks/transport_keys.h"
 #include "obs/obs_handle.h"
 #include "streamdeck/deck_controller.h"
 
@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 namespace app {
 
-DeckDesk::DeckDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, std::unique_ptr<DeckHooks> hooks)
+DeckDesk::DeckDesk(DeskContext& context, StagingPort& staging, CuePort& cues, std::unique_ptr<DeckHooks> hooks)
     : context_(context), staging_(staging), cues_(cues), hooks_(std::move(hooks)) {}
 
 DeckDesk::~DeckDesk() = default;

@@ -9,7 +9,7 @@
 
 #include "app/cues/cue_desk.h"
 #include "app/cues/rundown_sheet_desk.h"
-#include "app/cues/transport_keys.h"
+#include "app/desk_hooks/transport_keys.h"
 #include "app/staging/staging_desk.h"
 #include "streamdeck/deck_controller.h"
 

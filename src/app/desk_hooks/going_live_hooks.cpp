@@ -7,7 +7,8 @@
 
 #include "app/audio/midi_controls.h"
 #include "app/build/build_desk.h"
-#include "app/cues/transport_keys.h"
+#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/transport_keys.h"
 #include "app/keyring_jobs.h"
 #include "app/titles/title_desk.h"
 #include "ui/texture_host.h"

@@ -46,7 +46,7 @@ public:
     bool hide_monitors() override { return app_.main_windows_desk().hide_monitors(); }
     void show_monitors() override { app_.main_windows_desk().show_monitors(); }
     StagingPort& staging() override { return app_.staging(); }
-    CueDesk& cues() override { return app_.cues(); }
+    CuePort& cues() override { return app_.cues(); }
     void tour_follows_opened_show(const std::vector<show::Step>& tour) override { app_.tour_follows_opened_show(tour); }
     void count_show_saved() override { app_.count_show_saved(); }
     bool in_tutorial_run() const override { return app_.going_live_desk().in_tutorial_run(); }

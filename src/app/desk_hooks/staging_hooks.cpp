@@ -1,6 +1,7 @@
 // Staging and TAKE in the App: the port onto OBS, and the neighbours the staging and cue code
 // report to and ask.
 #include "app/app.h"
+#include "app/cues/cue_desk.h"
 #include "app/cues/rundown_sheet_desk.h"
 #include "app/diagnostics/diagnostics_desk.h"
 #include "app/monitors/monitor_desk.h"

@@ -3,7 +3,7 @@
 #include "app/desk_context.h"
 #include "app/feeds/feeds_desk.h"
 #include "app/desk_hooks/show_file_port.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/painted.h"
 #include "app/ui/text_fit.h"

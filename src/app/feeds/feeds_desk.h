@@ -31,7 +31,7 @@ struct StillPicture;
 namespace app {
 
 class BuildDesk;
-class CueDesk;
+class CuePort;
 class DeskContext;
 class PtzPort;
 
@@ -62,7 +62,7 @@ public:
 
 class FeedsDesk : public FeedsPort {
 public:
-    FeedsDesk(DeskContext& context, ShowModel& show, CueDesk& cues, PtzPort& ptz, std::unique_ptr<FeedsHooks> hooks);
+    FeedsDesk(DeskContext& context, ShowModel& show, CuePort& cues, PtzPort& ptz, std::unique_ptr<FeedsHooks> hooks);
     ~FeedsDesk();
 
     // The Feeds tab's state (empty before its first use) and queries; `use_feed` puts a listed
@@ -96,7 +96,7 @@ private:
 
     DeskContext& context_;
     ShowModel& show_;
-    CueDesk& cues_;
+    CuePort& cues_;
     PtzPort& ptz_;
     std::unique_ptr<FeedsHooks> hooks_;
     std::shared_ptr<FeedsTabState> feeds_;  // made at first use

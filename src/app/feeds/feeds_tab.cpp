@@ -7,7 +7,7 @@
 #include "app/desk_hooks/ptz_port.h"
 #include "app/desk_hooks/show_file_port.h"
 #include "app/build/build_desk.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/show/shot_cue_badge.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/feeds_table.h"
@@ -40,7 +40,7 @@ bool feed_shot(const app::Shot& shot) {
 
 }  // namespace
 
-app::FeedsDesk::FeedsDesk(DeskContext& context, ShowModel& show, CueDesk& cues, PtzPort& ptz, std::unique_ptr<FeedsHooks> hooks)
+app::FeedsDesk::FeedsDesk(DeskContext& context, ShowModel& show, CuePort& cues, PtzPort& ptz, std::unique_ptr<FeedsHooks> hooks)
     : context_(context), show_(show), cues_(cues), ptz_(ptz), hooks_(std::move(hooks)) {}
 
 app::FeedsDesk::~FeedsDesk() = default;

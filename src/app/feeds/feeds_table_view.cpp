@@ -5,7 +5,7 @@
 
 #include "app/desk_context.h"
 #include "app/build/build_desk.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/feeds_table.h"
 #include "app/show/show_model.h"

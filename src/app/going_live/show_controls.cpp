@@ -3,7 +3,7 @@
 #include "app/going_live/going_live_desk.h"
 
 #include "app/controllers.h"
-#include "app/cues/transport_keys.h"
+#include "app/desk_hooks/transport_keys.h"
 #include "app/desk_context.h"
 #include "app/desk_hooks/outputs_cut.h"
 #include "app/texts.h"

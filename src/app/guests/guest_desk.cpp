@@ -11,7 +11,7 @@
 
 namespace app {
 
-GuestDesk::GuestDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
+GuestDesk::GuestDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CuePort& cues, ShowFilePort& show_files,
                      LibraryPort& library, FeedsPort& feeds, StagingObsPort& staging_obs,
                      std::unique_ptr<GuestHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), show_files_(show_files), library_(library), feeds_(feeds),

@@ -54,7 +54,7 @@ struct GuestResolution;
 
 namespace app {
 
-class CueDesk;
+class CuePort;
 class DeskContext;
 class ShowModel;
 class FeedsPort;
@@ -126,7 +126,7 @@ public:
 
 class GuestDesk final : public GuestPort {
 public:
-    GuestDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
+    GuestDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CuePort& cues, ShowFilePort& show_files,
               LibraryPort& library, FeedsPort& feeds, StagingObsPort& staging_obs,
               std::unique_ptr<GuestHooks> hooks);
     ~GuestDesk() override;
@@ -394,7 +394,7 @@ private:
     DeskContext& context_;
     ShowModel& show_;
     StagingPort& staging_;
-    CueDesk& cues_;
+    CuePort& cues_;
     ShowFilePort& show_files_;
     LibraryPort& library_;
     FeedsPort& feeds_;

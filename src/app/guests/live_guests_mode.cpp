@@ -6,7 +6,7 @@
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/show/edited_copies.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/guests/room_life.h"
 #include "app/show/show_model.h"
 #include "app/show/group_staging.h"

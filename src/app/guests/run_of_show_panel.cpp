@@ -7,7 +7,7 @@
 #include "app/desk_context.h"
 #include "app/ui/picture_editors.h"
 #include "app/desk_hooks/show_file_port.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/guests/room_health.h"
 #include "app/guests/room_life.h"
 #include "app/guests/run_of_show.h"
@@ -15,7 +15,6 @@
 #include "app/guests/tile_paint.h"
 #include "app/ui/preview_shape_toggle.h"
 #include "app/show/show_model.h"
-#include "app/cues/rundown_panel.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/widgets.h"
 
@@ -122,7 +121,10 @@ void app::GuestDesk::run_of_show_panel() {
         row_tags_strip(show());
         hooks_->note_anchor("row_tags");
     }
-    app::ui::rundown_rows_in_play([this] { cues_.rundown_rows_in_play(); });
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    cues_.rundown_rows_in_play();
+    ImGui::EndGroup();
     // The cue strip is the tour's "run_of_show"; the Live guests row and the seats are not.
     hooks_->note_anchor("run_of_show");
 }

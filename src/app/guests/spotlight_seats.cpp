@@ -4,7 +4,7 @@
 #include "app/guests/guest_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/guests/room_life.h"
 #include "app/desk_hooks/spotlight.h"
 #include "app/show/show_model.h"

@@ -10,7 +10,7 @@
 #include "app/desk_hooks/obs_connection_port.h"
 #include "app/desk_hooks/onboarding_port.h"
 #include "app/desk_hooks/show_file_port.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/ui/picture_editors.h"
 #include "app/pictures/portrait_edit_apply.h"
 #include "app/ui/portrait_tiles.h"
@@ -92,7 +92,7 @@ std::pair<ImVec2, ImVec2> draw_monitor_pane(ImDrawList* draw, const std::string&
 
 namespace app {
 
-MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzPort& ptz, AudioPort& audio,
+MonitorDesk::MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CuePort& cues, PtzPort& ptz, AudioPort& audio,
                          ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingPort& onboarding,
                          ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), ptz_(ptz), audio_(audio), obs_connection_(obs_connection),

@@ -34,7 +34,7 @@ class WindowHost;
 namespace app {
 
 class AudioPort;
-class CueDesk;
+class CuePort;
 class DeskContext;
 class ShowModel;
 class GoingLivePort;
@@ -78,7 +78,7 @@ public:
 
 class MonitorDesk : public MonitorPort {
 public:
-    MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, PtzPort& ptz, AudioPort& audio,
+    MonitorDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CuePort& cues, PtzPort& ptz, AudioPort& audio,
                 ObsConnectionPort& obs_connection, GoingLivePort& going_live, OnboardingPort& onboarding,
                 ShowFilePort& show_file, std::unique_ptr<MonitorHooks> hooks);
     ~MonitorDesk();
@@ -167,7 +167,7 @@ private:
     DeskContext& context_;
     ShowModel& show_;
     StagingPort& staging_;
-    CueDesk& cues_;
+    CuePort& cues_;
     PtzPort& ptz_;
     AudioPort& audio_;
     ObsConnectionPort& obs_connection_;

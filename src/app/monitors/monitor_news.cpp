@@ -3,8 +3,8 @@
 // the rundown sheet's 9:16 stills and the NDI discovery rounds.
 #include "app/monitors/monitor_desk.h"
 
-#include "app/cues/rundown_sheet_job.h"
-#include "app/cues/rundown_sheet_portrait.h"
+#include "app/desk_hooks/rundown_sheet_job.h"
+#include "app/monitors/rundown_sheet_portrait.h"
 #include "app/desk_context.h"
 
 namespace app {

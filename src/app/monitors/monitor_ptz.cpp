@@ -4,7 +4,7 @@
 #include "app/monitors/monitor_ptz.h"
 #include "app/show/shot_zoom.h"
 
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_context.h"
 #include "app/monitors/monitor_aim.h"
 #include "app/desk_hooks/ptz_port.h"

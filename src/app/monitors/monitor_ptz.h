@@ -10,7 +10,7 @@
 
 namespace app {
 
-class CueDesk;
+class CuePort;
 class DeskContext;
 class PtzPort;
 class ShowModel;
@@ -48,7 +48,7 @@ struct MonitorPtzDesks {
     DeskContext& context;
     ShowModel& show;
     StagingPort& staging;
-    CueDesk& cues;
+    CuePort& cues;
     PtzPort& ptz;
 };
 

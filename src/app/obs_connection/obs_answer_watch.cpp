@@ -10,7 +10,7 @@
 #include "app/desk_context.h"
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_hooks/staging_port.h"
 
 #include "diagnostics/log.h"

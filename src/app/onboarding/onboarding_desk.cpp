@@ -13,7 +13,7 @@
 namespace app {
 
 OnboardingDesk::OnboardingDesk(DeskContext& context, ShowModel& show, ShowFilePort& show_files, MainWindowsPort& main_windows,
-                               StagingPort& staging, CueDesk& cues, LibraryPort& library, AudioPort& audio,
+                               StagingPort& staging, CuePort& cues, LibraryPort& library, AudioPort& audio,
                                OnboardingHooks& hooks)
     : context_(context), show_(show), show_files_(show_files), main_windows_(main_windows), staging_(staging), cues_(cues),
       library_(library), audio_(audio), hooks_(hooks) {}

@@ -57,7 +57,7 @@ struct AudioOutFacts;
 namespace app {
 
 class AudioPort;
-class CueDesk;
+class CuePort;
 class DeskContext;
 class ShowModel;
 class LibraryPort;
@@ -181,7 +181,7 @@ public:
 class OnboardingDesk final : public TourMarks, public OnboardingPort {
 public:
     OnboardingDesk(DeskContext& context, ShowModel& show, ShowFilePort& show_files, MainWindowsPort& main_windows,
-                   StagingPort& staging, CueDesk& cues, LibraryPort& library, AudioPort& audio,
+                   StagingPort& staging, CuePort& cues, LibraryPort& library, AudioPort& audio,
                    OnboardingHooks& hooks);
     ~OnboardingDesk() override;
 
@@ -350,7 +350,7 @@ private:
     ShowFilePort& show_files_;
     MainWindowsPort& main_windows_;
     StagingPort& staging_;
-    CueDesk& cues_;
+    CuePort& cues_;
     LibraryPort& library_;
     AudioPort& audio_;
     OnboardingHooks& hooks_;

@@ -12,7 +12,7 @@
 
 #include "app/build/build_desk.h"
 #include "app/build/build_desk.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_hooks/monitor_port.h"
 #include "app/onboarding/tour_cues.h"
 #include "app/desk_hooks/staging_port.h"

@@ -7,7 +7,7 @@
 #include "settings/app_settings.h"
 #include "app/desk_hooks/main_windows_port.h"
 #include "app/build/build_desk.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/media_library_state.h"
 #include "app/desk_hooks/monitor_port.h"

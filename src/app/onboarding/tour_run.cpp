@@ -10,7 +10,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/desk_hooks/main_windows_port.h"
 
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/onboarding/tour_cues.h"
 #include "app/onboarding/tutorial_run.h"
 #include "app/onboarding/welcome_tour.h"

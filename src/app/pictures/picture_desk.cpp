@@ -10,7 +10,7 @@
 
 namespace app {
 
-PictureDesk::PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
+PictureDesk::PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CuePort& cues, ShowFilePort& show_files,
                          OnboardingPort& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
                          TitlePort& titles, GuestPort& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
                          std::unique_ptr<PictureHooks> hooks)

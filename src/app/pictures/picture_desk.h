@@ -28,7 +28,7 @@ namespace app {
 
 class AudioPort;
 class BuildDesk;
-class CueDesk;
+class CuePort;
 class DeskContext;
 class ShowModel;
 class FeedsPort;
@@ -84,7 +84,7 @@ public:
 
 class PictureDesk {
 public:
-    PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, ShowFilePort& show_files,
+    PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CuePort& cues, ShowFilePort& show_files,
                 OnboardingPort& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
                 TitlePort& titles, GuestPort& guests, LibraryPort& library, AudioPort& audio, FeedsPort& feeds,
                 std::unique_ptr<PictureHooks> hooks);
@@ -203,7 +203,7 @@ private:
     DeskContext& context_;
     ShowModel& show_;
     StagingPort& staging_;
-    CueDesk& cues_;
+    CuePort& cues_;
     ShowFilePort& show_files_;
     OnboardingPort& onboarding_;
     GoingLivePort& going_live_;

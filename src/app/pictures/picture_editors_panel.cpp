@@ -5,7 +5,7 @@
 
 #include "app/desk_hooks/audio_port.h"
 #include "app/build/build_desk.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_context.h"
 #include "app/desk_hooks/guest_port.h"
 #include "app/desk_hooks/library_port.h"

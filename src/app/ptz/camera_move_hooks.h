@@ -1,7 +1,7 @@
 #pragma once
 // The staging desk's PTZ hooks, answered by the App's camera moves: the light-sweep cover of a
 // TAKE and the cameras that move once a TAKE took their placeholders.
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/ptz/camera_moves.h"
 #include "app/desk_hooks/staging_port.h"
 

@@ -2,7 +2,7 @@
 #include "app/ptz/ptz_desk.h"
 
 #include "app/controllers.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_context.h"
 #include "app/ptz/camera_moves.h"
 #include "app/ptz/camera_moves_on_obs.h"
@@ -46,7 +46,7 @@ private:
 
 }  // namespace
 
-app::PtzDesk::PtzDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks)
+app::PtzDesk::PtzDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CuePort& cues, std::unique_ptr<PtzHooks> hooks)
     : context_(context), show_(show), staging_(staging), cues_(cues), hooks_(std::move(hooks)) {}
 
 app::PtzDesk::~PtzDesk() = default;

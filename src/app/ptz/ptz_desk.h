@@ -32,7 +32,7 @@ namespace app {
 
 class CameraMoves;
 class CameraMovesObs;
-class CueDesk;
+class CuePort;
 class DeskContext;
 class ShowModel;
 class StagingPort;
@@ -58,7 +58,7 @@ public:
 
 class PtzDesk : public PtzPort {
 public:
-    PtzDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CueDesk& cues, std::unique_ptr<PtzHooks> hooks);
+    PtzDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CuePort& cues, std::unique_ptr<PtzHooks> hooks);
     ~PtzDesk();
 
     // What the camera moves know, to read; the rest of the window moves them through the
@@ -119,7 +119,7 @@ private:
     DeskContext& context_;
     ShowModel& show_;
     StagingPort& staging_;
-    CueDesk& cues_;
+    CuePort& cues_;
     std::unique_ptr<PtzHooks> hooks_;
     std::unique_ptr<CameraMovesObs> camera_moves_obs_;
     std::unique_ptr<CameraMoves> camera_moves_;  // after the OBS side it sends through

@@ -4,7 +4,7 @@
 #include "app/ptz/ptz_desk.h"
 #include "app/show/edited_copies.h"
 
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_context.h"
 #include "app/ptz/camera_moves.h"
 #include "app/show/show_model.h"

@@ -5,7 +5,7 @@
 #include "app/desk_hooks/going_live.h"
 #include "app/desk_hooks/main_windows_state.h"
 #include "app/show_files/show_file_desk.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/keyring_jobs.h"
 #include "app/show/show_model.h"
 

@@ -40,7 +40,7 @@ struct ShowFileRead;
 
 namespace app {
 
-class CueDesk;
+class CuePort;
 class KeyringJobs;
 class ShowFiles;
 class StagingPort;
@@ -87,7 +87,7 @@ public:
     virtual void show_monitors() = 0;
     // The desks a show's opening resets: the cues of the closed show, the audio monitoring.
     virtual StagingPort& staging() = 0;
-    virtual CueDesk& cues() = 0;
+    virtual CuePort& cues() = 0;
     // The guided tour: an opened show's tour starts (any other ends the one running) and runs in
     // Show with its 9:16 monitor open; a save counts for the steps that wait for one.
     virtual void tour_follows_opened_show(const std::vector<show::Step>& tour) = 0;

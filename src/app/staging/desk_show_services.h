@@ -3,7 +3,7 @@
 // (push, stage a shot or a whole group, unstage, retired inputs, rows left dark, the groups of a
 // row that goes, shots the groups let go of, edits waiting for air) goes to the desk once it
 // exists.
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/show/show_model.h"
 #include "app/staging/staging_desk.h"
 
@@ -14,7 +14,7 @@ public:
     // Set once the desk exists (it is made after the model it works on).
     StagingDesk* desk = nullptr;
     // Set once the cue desk exists: it knows the cue the operator works on.
-    CueDesk* cues = nullptr;
+    CuePort* cues = nullptr;
 
     void push_staging_to_obs() override {
         if (desk) desk->push_staging_to_obs();

@@ -1,8 +1,8 @@
 #include "app/staging/scenario.h"
 
-#include "app/cues/transport_scenario.h"
+#include "app/staging/transport_scenario.h"
 #include "app/build/build_scenario.h"
-#include "app/cues/cue_labels.h"
+#include "app/show/cue_labels.h"
 #include "app/show/group_building.h"
 #include "obs/portrait_scenes.h"
 
@@ -342,7 +342,7 @@ std::vector<std::string> staging_lines(const ShowModel& model) {
     return lines;
 }
 
-std::string cue_line(const CueDesk& cues) {
+std::string cue_line(const CuePort& cues) {
     auto name = [&](const std::optional<ShotId>& id) {
         if (!id) return std::string("-");
         const Cue* cue = cues.cue_in_view(id);
@@ -352,7 +352,7 @@ std::string cue_line(const CueDesk& cues) {
                        name(cues.program_cue()), name(cues.build_cue()), name(cues.next_cue()));
 }
 
-std::optional<std::string> build_cue_line(const CueDesk& cues, const ShowModel& model, const GroupStagingState& groups) {
+std::optional<std::string> build_cue_line(const CuePort& cues, const ShowModel& model, const GroupStagingState& groups) {
     const Cue* cue = cues.build_cue() ? cues.find_cue(*cues.build_cue()) : nullptr;
     if (!cue) return std::nullopt;
     return fmt::format("build cue \"{}\": {}", cue->name, cue_summary(model, groups, *cue));
@@ -361,7 +361,7 @@ std::optional<std::string> build_cue_line(const CueDesk& cues, const ShowModel& 
 namespace {
 
 // The cue of the rundown in view named `value`.
-korvane::Result<ShotId> cue_named(CueDesk& cues, const nlohmann::json& value) {
+korvane::Result<ShotId> cue_named(CuePort& cues, const nlohmann::json& value) {
     if (!value.is_string()) return fail("a cue is named by its name, not " + value.dump());
     const auto wanted = value.get<std::string>();
     for (const auto& cue : cues.active_rundown())

@@ -10,7 +10,8 @@
 //      "steps": [{"stage": [0, 1]}, {"take": true}, {"advance_ms": 450}, {"event": {"TakeDone": null}}]}
 #include "app/desk_hooks/audio_port.h"
 #include "app/desk_hooks/camera_moves_port.h"
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_hooks_interface.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/desk_hooks/iso_plan.h"
 #include "app/ui/portrait_refresh.h"
 #include "app/show/show_model.h"
@@ -89,7 +90,7 @@ inline constexpr std::chrono::milliseconds scenario_frame_every{33};
 struct ScenarioContext {
     ShowModel* model = nullptr;
     StagingDesk* desk = nullptr;
-    CueDesk* cues = nullptr;  // none: the script has no cue steps
+    CuePort* cues = nullptr;  // none: the script has no cue steps
     ScenarioCueHooks* cue_hooks = nullptr;
     obs::UiEventChannel* events = nullptr;
     StagingClock::time_point* clock = nullptr;
@@ -157,9 +158,9 @@ korvane::Result<void> run_scenario_step(ScenarioContext& context, const nlohmann
 // The stagings, one line per row: "row 0 Camera  program Wide  preview Close".
 std::vector<std::string> staging_lines(const ShowModel& model);
 // The cue markers: "cues: preview=Intro program=- build=- next=-".
-std::string cue_line(const CueDesk& cues);
+std::string cue_line(const CuePort& cues);
 // The cue open in Build with its picks: "build cue "Talk": Host 1 · Guest 0"; none without one.
-std::optional<std::string> build_cue_line(const CueDesk& cues, const ShowModel& model, const GroupStagingState& groups);
+std::optional<std::string> build_cue_line(const CuePort& cues, const ShowModel& model, const GroupStagingState& groups);
 // Runs every step of `script["steps"]`, printing the step, its OBS calls, its status lines and
 // the stagings after it. "advance_ms" runs a frame every 33 ms of the time that passes; with
 // "times": true at the top, the lines of those frames carry their time ("obs: [t=5.016] …").

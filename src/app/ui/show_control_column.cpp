@@ -1,6 +1,6 @@
 #include "app/ui/show_control_column.h"
 
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
 #include "app/texts.h"
 #include "app/ui/labels.h"
 #include "app/ui/next_frame_box.h"
@@ -222,7 +222,7 @@ void next_block(std::size_t number, const Cue& cue, const std::string& length) {
     notes_in_height(notes, ImGui::GetContentRegionAvail().x, height);
 }
 
-void next_cue_group(const CueDesk& cues) {
+void next_cue_group(const CuePort& cues) {
     const Cue* cue = cues.cue_in_view(cues.preview_cue());
     if (!cue) return;
     const auto length = planned_length_text(cue->planned_secs);

@@ -3,7 +3,7 @@
 // record, replay buffer, and what an OBS that ended on air took with it), the two rows of transport keys, the transition row and the NEXT block
 // of the cue in Preview. Every control is drawn afresh from the desks and the outputs' state;
 // a click calls one operation of `ShowColumnActions` and changes nothing else.
-#include "app/cues/transport_keys.h"
+#include "app/desk_hooks/transport_keys.h"
 #include "app/desk_hooks/outputs_cut.h"
 
 #include <cstdint>

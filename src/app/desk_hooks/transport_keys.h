@@ -7,7 +7,8 @@
 //     app::Transport transport{model, desk, cues, slides, obs, now};
 //     if (app::transport_state(transport, app::TransportKey::Next).enabled) ...
 //     app::transport_action(transport, app::TransportKey::Next);
-#include "app/cues/cue_desk.h"
+#include "app/desk_hooks/cue_port.h"
+#include "app/desk_hooks/staging_port.h"
 #include "app/show/slide_keys.h"
 
 #include <array>
@@ -36,7 +37,7 @@ struct TransportKeyState {
 struct Transport {
     ShowModel& model;
     StagingPort& desk;
-    CueDesk& cues;
+    CuePort& cues;
     SlideKeys& slides;
     StagingObsPort& obs;
     Clock::time_point now;

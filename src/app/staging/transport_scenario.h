@@ -4,7 +4,7 @@
 // {"zoom": [row, shot, "A" | "B", zoom, cx, cy]} sets the shot's zoom on that scene side. After
 // every step the slide shows on Program are timed as the frame times them; their file changes
 // are the lines reported.
-#include "app/cues/transport_keys.h"
+#include "app/desk_hooks/transport_keys.h"
 #include "base/result.h"
 
 #include <nlohmann/json.hpp>

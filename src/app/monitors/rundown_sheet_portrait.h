@@ -1,7 +1,7 @@
 #pragma once
 // A rundown sheet cue's 9:16 still: a frame of the photographed scene's portrait ring, taken a
 // few frames after the landscape still so it shows the same cue.
-#include "app/cues/rundown_sheet_job.h"
+#include "app/desk_hooks/rundown_sheet_job.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "app/cues/rundown_sheet_portrait.h"
+#include "app/monitors/rundown_sheet_portrait.h"
 
 #include "video_feeds/shm_ring.h"
 #include "video_feeds/ring_frame.h"

@@ -1,4 +1,4 @@
-#include "app/cues/transport_scenario.h"
+#include "app/staging/transport_scenario.h"
 
 #include "app/show/shot_zoom.h"
 

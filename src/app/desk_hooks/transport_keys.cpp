@@ -1,4 +1,4 @@
-#include "app/cues/transport_keys.h"
+#include "app/desk_hooks/transport_keys.h"
 
 #include <algorithm>
 
