@@ -1,6 +1,6 @@
 // The Library file's section of the cue Build panel: which buttons each kind of file gets for
 // its target, what each asks for, and the Trash question shown only for the file it is about.
-#include "app/build/file_view.h"
+#include "app/library/file_view.h"
 #include "app/harness/panel_runner.h"
 #include "support/app_headless.h"
 

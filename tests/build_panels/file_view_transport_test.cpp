@@ -1,6 +1,6 @@
 // The file view's viewer transport: what its controls send for a video or a sound, drawn from a
 // viewer snapshot that is for this file only.
-#include "app/build/file_view.h"
+#include "app/library/file_view.h"
 #include "app/desk_hooks/media_host.h"
 #include "picture_panels/panel_frames.h"
 

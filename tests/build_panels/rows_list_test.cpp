@@ -12,6 +12,7 @@
 #include "app/show/group_building.h"
 #include "app/build/rows_list.h"
 #include "app/ui/show_dialogs.h"
+#include "app/build/layer_delete_dialog.h"
 #include "app/ui/widgets.h"
 #include "picture_panels/panel_frames.h"
 #include "settings/app_settings.h"

@@ -1,7 +1,7 @@
 // The side tab a selected shot's kind turns to: a web page's Guests tab only where that tab is
 // offered, a title's or scrolling words' stay on Show's Live guest looks, and a shot of the same
 // kind as the one before turning the tab only when it doesn't match being a camera.
-#include "app/build/row_selection.h"
+#include "app/ui/side_tab_for_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shot's tool chips and a text file's words in the file view: what each records, the page
 // reload only for a web page, and the words, the failure or the note in the picture's place.
-#include "app/build/file_view.h"
+#include "app/library/file_view.h"
 #include "app/build/shot_tools_row.h"
 #include "picture_panels/panel_frames.h"
 #include "support/temp_dir.h"

@@ -19,7 +19,7 @@
 #include "app/library/poster_shelf.h"
 #include "app/library/trim_work.h"
 #include "app/ui/trim_rows.h"
-#include "app/build/file_view.h"
+#include "app/library/file_view.h"
 #include "app/ui/image_decoding.h"
 #include "app/ui/texture_cache.h"
 #include "library/library_item.h"

@@ -7,6 +7,7 @@
 #include "app/build/build_desk.h"
 #include "app/build/cue_build_panel.h"
 #include "app/build/part_header_row.h"
+#include "app/library/file_view.h"
 #include "app/harness/panel_runner.h"
 #include "geometry_args.h"
 #include "library/library_tab_state.h"

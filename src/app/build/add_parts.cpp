@@ -1,7 +1,7 @@
 // ADD in Build: a new part of the group being built, a lone plain shot turned into a group of
 // its own first, placeholders for a camera or a guest, and a new shot in a layout box's place.
 #include "app/build/build_desk.h"
-#include "app/build/row_selection.h"
+#include "app/ui/side_tab_for_kind.h"
 #include "app/show/edited_copies.h"
 #include "app/show/band_picture.h"
 #include "app/show/box_content.h"

@@ -34,6 +34,14 @@ void BuildDesk::forget_capture_lists_asked() { area_->window_list_asked = area_-
 
 void BuildDesk::forget_capture_app() { area_->cue_panel.chooser.capture_app.reset(); }
 
+unsigned BuildDesk::words_field() const { return area_->cue_panel.words_field; }
+
+bool BuildDesk::window_list_asked() const { return area_->window_list_asked; }
+
+bool BuildDesk::display_list_asked() const { return area_->display_list_asked; }
+
+const std::optional<std::string>& BuildDesk::capture_app() const { return area_->cue_panel.chooser.capture_app; }
+
 bool BuildDesk::guest_face_holds(const std::optional<std::string>& chosen) {
     auto& area = *area_;
     if (chosen != area.guest_seen) {

@@ -37,7 +37,7 @@
 #include "app/show/sound_badge_slots.h"
 #include "app/ui/slide_editor.h"
 #include "app/ui/cue_properties_row.h"
-#include "app/ui/show_dialogs.h"
+#include "app/build/layer_delete_dialog.h"
 #include "app/ui/widgets.h"
 #include "guests/guest_row.h"
 #include "library/library_action.h"

@@ -12,6 +12,7 @@
 #include "app/ui/tour_anchors.h"
 #include "app/show/show_model.h"
 #include "app/show/show_devices.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/desk_hooks/staging_port.h"
 
 #include <chrono>
@@ -259,13 +260,13 @@ struct GroupStagingFacts {
     bool on_program = false;
 };
 
-class BuildDesk {
+class BuildDesk : public BuildPort {
 public:
     BuildDesk(ShowModel& model, StagingPort& desk, BuildHooks& hooks, AudioPort* audio = nullptr);
     // The window's: the Build area's panels draw with the neighbours.
     BuildDesk(ShowModel& model, const BuildNeighbours& neighbours, StagingPort& desk, AudioPort& audio,
               BuildHooks& hooks);
-    ~BuildDesk();
+    ~BuildDesk() override;
 
     // Build's own state between frames; changed through the operations below.
     const BuildState& state() const { return state_; }
@@ -278,6 +279,22 @@ public:
     // The sound desk, where one runs (its input levels feed the parts' readouts).
     const AudioPort* audio_desk() const { return audio_; }
 
+    // What other desks read and ask of Build (desk_hooks/build_port.h).
+    const std::vector<ShotId>& multi_selection() const override { return state_.multi_selection; }
+    bool group_chooser_open() const override { return state_.group_chooser.open; }
+    std::uint64_t group_stagings() const override { return state_.group_stagings; }
+    std::uint64_t group_saves() const override { return state_.group_saves; }
+    bool floats() const override { return state_.build_floats; }
+    bool show_all_windows() const override { return state_.show_all_windows; }
+    unsigned words_field() const override;
+    bool window_list_asked() const override;
+    bool display_list_asked() const override;
+    const std::optional<std::string>& capture_app() const override;
+    void select_clicked_shot(std::size_t row, std::size_t index) override;
+    void ask_edit_commit(std::size_t row, std::size_t shot, bool live, bool push_staging) override;
+    korvane::Result<bool> run_build_step(const std::string& name, const nlohmann::json& value, bool shift) override;
+    std::vector<std::string> build_step_lines() const override;
+
     // The rows panel's second phase: this frame's requests, in their fixed order.
     void carry_out(RowsPanelRequests& requests);
     // The side panel's requests of this frame, in their fixed order (after the rows panel's).
@@ -289,8 +306,8 @@ public:
     void dock_into_build_tab();
 
     // ADD of a kind in Build; the side-panel tab it leaves showing.
-    SideTab add_part_of_kind(show::SourceType kind);
-    void add_placeholder_shot(std::size_t row, show::SourceType kind, std::optional<Shot> box);
+    SideTab add_part_of_kind(show::SourceType kind) override;
+    void add_placeholder_shot(std::size_t row, show::SourceType kind, std::optional<Shot> box) override;
     void set_box_wants(std::size_t row, std::size_t shot, show::SourceType kind);
     void draft_for_box(std::size_t row, const Shot& box, show::SourceType kind);
     // A backing behind a title: a band of its own with that background, part of the pinned group,
@@ -324,7 +341,7 @@ public:
     void window_list_arrived() { state_.window_list_pending = false; }
     void display_list_arrived() { state_.display_list_pending = false; }
     // The shots picked beside the selected one are let go.
-    void clear_multi_selection() { state_.multi_selection.clear(); }
+    void clear_multi_selection() override { state_.multi_selection.clear(); }
     // The rows view shows the rows of one row group only, or (none) every row.
     void filter_rows(std::optional<std::string> group) { state_.rows_filter = std::move(group); }
     void show_all_rows() { state_.rows_filter.reset(); }
@@ -332,7 +349,7 @@ public:
     void show_all_layers(bool on) { state_.show_all_layers = on; }
     // Build floating in its own window goes back into the side panel (which shows what it
     // chooses); dock_into_build_tab also turns the side panel to the Build tab.
-    void stop_floating() { state_.build_floats = false; }
+    void stop_floating() override { state_.build_floats = false; }
     // The rows chips' clicks, on the rows they open (rows_list_rules.h); true where the side
     // panel leaves its Build tab.
     bool click_all_rows(const RowChipFacts& facts);
@@ -346,7 +363,7 @@ public:
     void note_pointer_released(bool released) { state_.pointer_released = released; }
     // The group chooser opened for a row ("▶ A shot" offered only with `lone_shot`), or closed.
     void open_group_chooser(std::size_t row, bool lone_shot) { state_.group_chooser = {true, row, lone_shot}; }
-    void close_group_chooser() { state_.group_chooser.open = false; }
+    void close_group_chooser() override { state_.group_chooser.open = false; }
     // A guest layout picked in the header or the group chooser (with the row it was opened
     // for). Taken in the next frame: the layout pick pop-up opens, offering a copy of each group
     // of it and an empty one, already chosen when there is nothing to copy.
@@ -391,9 +408,9 @@ public:
     void forget_dock();
     void note_dock(const BuildRect& dock, float right_margin);
     // The lower third's words field is looked for again by this frame's Properties.
-    void forget_words_field();
+    void forget_words_field() override;
     // "🏷 Banner": a lower third's backing and font rows open in its Source tab.
-    void open_banner_editor();
+    void open_banner_editor() override;
     // The cue Build panel's copy of the selected shot taken again after another desk changed it.
     void refresh_panel_copy(const Shot& shot);
     // The Library's pick is used up.
@@ -402,11 +419,11 @@ public:
     void take_system_audio_devices(std::vector<NamedDevice> devices);
     // The capture lists of the shot draft: true the first time each is asked since the draft
     // opened (OBS is asked once per opening); forgotten when no draft is open.
-    bool ask_window_list_once();
-    bool ask_display_list_once();
-    void forget_capture_lists_asked();
+    bool ask_window_list_once() override;
+    bool ask_display_list_once() override;
+    void forget_capture_lists_asked() override;
     // The application chosen in "Application:" has no window now.
-    void forget_capture_app();
+    void forget_capture_app() override;
     // Whether the guest chosen last (`chosen`) still shows in the cue Build panel: not once
     // another item is selected in Build, or a box's list of kinds opened or closed, since it was
     // chosen (the guest is then forgotten here too).
@@ -492,14 +509,14 @@ public:
     void draw_build_area();
     // The rows panel's body at the cursor, with its header's requests carried out; in Build it
     // fills the docked window, in Show the side panel's Build tab.
-    void rows_panel_body();
+    void rows_panel_body() override;
     // The cue being built: its name, length, background audio and notes, under the rows.
     void cue_properties_card();
     // The cue Build panel in the side panel, in Build.
-    void draw_cue_build_panel();
+    void draw_cue_build_panel() override;
     // The Source tab of Properties: the PTZ section of a camera shot, and the rows to come
     // (properties_source_frame.cpp).
-    void properties_source_body(Shot& shot);
+    void properties_source_body(Shot& shot) override;
     void compact_text_tab(std::size_t row, std::size_t index);
     // The Source tab's rows of the selected shot, raising side panel requests.
     void shot_source_body(Shot& shot);
@@ -519,7 +536,7 @@ public:
     void carry_out_side_requests();
     // What the side areas ask of Build this frame, carried out with the rest of the record.
     void ask_edit_commit(const SidePanelRequests::EditCommit& commit);
-    void ask_picture_items(const RowShot& shot);
+    void ask_picture_items(const RowShot& shot) override;
     void ask_shot_volume(const RowShot& shot, float gain);
     void ask_selection_tool(const ArrangeAction& action);
     void ask_microphone_action(const MicrophoneAction& action);
@@ -531,12 +548,12 @@ public:
     // The selected shot's Look, Play, Audio and Output tabs (properties_tabs_link.cpp), with what
     // they read of the window and their requests carried out after each tab drew; a Look body
     // already given is drawn under the tab's own rows.
-    void properties_tab_bodies(ui::PropertiesBodies& bodies);
+    void properties_tab_bodies(ui::PropertiesBodies& bodies) override;
     // A clicked row's shot made the Build selection (the PiP tab's tall picture, the monitors;
     // row_selection.cpp): the shot the row has staged, or the one the Build's group gives the
     // row, staged into Preview when needed. `box` is the place a pending Library pick goes instead.
-    void select_staged_shot_in_row(std::size_t row);
-    void select_shot_in_row(std::size_t row, std::size_t box = 0);
+    void select_staged_shot_in_row(std::size_t row) override;
+    void select_shot_in_row(std::size_t row, std::size_t box = 0) override;
 
 private:
     // The window's neighbours (the window's desk only).

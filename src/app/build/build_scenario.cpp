@@ -436,4 +436,11 @@ std::vector<std::string> build_step_lines(const BuildDesk& build) {
     return lines;
 }
 
+// What other desks drive of Build in a scripted show (desk_hooks/build_port.h).
+korvane::Result<bool> BuildDesk::run_build_step(const std::string& name, const nlohmann::json& value, bool shift) {
+    return shift ? shift_select_step(*this, value) : app::run_build_step(*this, name, value);
+}
+
+std::vector<std::string> BuildDesk::build_step_lines() const { return app::build_step_lines(*this); }
+
 }  // namespace app

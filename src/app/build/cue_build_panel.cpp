@@ -27,38 +27,6 @@ constexpr float shot_strip_height = 128;  // the name, its layer's group and the
 const ImVec4 quiet_text(166 / 255.0f, 173 / 255.0f, 200 / 255.0f, 1);
 const ImVec4 hint_text(127 / 255.0f, 132 / 255.0f, 156 / 255.0f, 1);
 
-// What the OBS side and the caches hold: not the operator's edits. The device names follow OBS's
-// lists, and the PTZ settings are the camera's, shared by its shots and saved by the PTZ panel.
-Shot normalised(const Shot& shot) {
-    Shot copy = shot;
-    copy.id = ShotId{};
-    copy.device_name.clear();
-    copy.mic_device_name.clear();
-    copy.ptz_presets = {};
-    copy.ptz_home.reset();
-    copy.ptz_names = {};
-    copy.ptz_focus = {};
-    copy.ptz_zoom = {};
-    copy.ptz_zoom_at = {};
-    copy.ptz_focus_map = {};
-    copy.ptz_focus_box = {};
-    copy.ptz_focus_oval = {};
-    copy.input_name.clear();
-    copy.background_input_name.clear();
-    copy.item_a.reset();
-    copy.item_b.reset();
-    copy.background_item_a.reset();
-    copy.background_item_b.reset();
-    copy.obs_refusal.reset();
-    copy.capture_window.reset();
-    copy.crop_fraction.reset();
-    copy.mask_image.reset();
-    copy.mask_line_images.reset();
-    copy.scroll_page.reset();
-    copy.generated_image.reset();
-    return copy;
-}
-
 // A chip one slot wide: normal, secondary (shown, does nothing) or disabled.
 bool chip(const char* label, bool enabled, bool acts, const std::string& hover, float width) {
     if (!enabled) ImGui::BeginDisabled();
@@ -279,8 +247,6 @@ bool file_view_fits(const FileViewTarget& target, const BuildSelection& selectio
     if (!target.shot) return !selection.is_shot();
     return selection == BuildSelection::of_shot(target.shot->first, target.shot->second);
 }
-
-bool shot_changed_since_snapshot(const Shot& shot, const Shot& snapshot) { return !(normalised(shot) == normalised(snapshot)); }
 
 bool group_holds_shot(const std::vector<LayoutGroup>& groups, const ShotId& shot, const ShotId& group) {
     for (const auto& g : groups)

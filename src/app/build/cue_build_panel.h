@@ -4,7 +4,8 @@
 // or nothing selected) and reports what the operator asked; the caller acts on the reports.
 #include "app/build/build_desk.h"
 #include "app/ui/edit_commits.h"
-#include "app/build/file_view.h"
+#include "app/desk_hooks/file_view_facts.h"
+#include "library/library_tab_state.h"
 #include "app/ui/guest_face.h"
 #include "app/ui/properties_panel.h"
 #include "app/ui/source_chooser.h"
@@ -16,6 +17,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace app {
+class MediaHost;
+}
 
 namespace app::ui {
 
@@ -107,8 +112,6 @@ void cue_build_panel(CueBuildPanelState& state, BuildDesk& build, ShowModel& mod
 // new part" while unnamed), else the selected shot's; none with no shot selected.
 std::optional<std::string> chooser_target_name(const ShowModel& model);
 
-// Whether the two differ in anything but their identity and OBS-side fields (a NaN always differs).
-bool shot_changed_since_snapshot(const Shot& shot, const Shot& snapshot);
 // Whether the group with that id holds the shot as a part's shot or name band.
 bool group_holds_shot(const std::vector<LayoutGroup>& groups, const ShotId& shot, const ShotId& group);
 

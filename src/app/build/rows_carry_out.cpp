@@ -52,6 +52,13 @@ void BuildDesk::restart_all_row_timers() {
     for (auto& [row, start] : state_.row_timers) start.reset();
 }
 
+// What a click on the shot's tile asks, carried out as the rows panel's request.
+void BuildDesk::select_clicked_shot(std::size_t row, std::size_t index) {
+    RowsPanelRequests select;
+    select.select_shot = RowShot{row, index};
+    carry_out(select);
+}
+
 void BuildDesk::carry_out(RowsPanelRequests& r) {
     auto& model = *model_;
     const auto rows = [&] { return model.layers.size(); };

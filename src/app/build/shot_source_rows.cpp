@@ -23,23 +23,6 @@ constexpr const char* show_all_hover =
     "Include the system's own windows — Control Center, the Dock and friends, which are most of the list and none of "
     "the answer.";
 
-}  // namespace
-
-void app_filter_row(const char* id, const std::vector<std::string>& apps, std::optional<std::string>* filter) {
-    label("Application:");
-    same_line();
-    std::vector<std::string> options{"All"};
-    options.insert(options.end(), apps.begin(), apps.end());
-    const std::string shown = filter && *filter ? **filter : std::string("All");
-    int index = -1;
-    if (combo(id, shown, options, index, 150) && index >= 0 && filter) {
-        if (index == 0) filter->reset();
-        else *filter = options[static_cast<std::size_t>(index)];
-    }
-}
-
-namespace {
-
 bool has_target(const Shot& shot, bool window) {
     return window ? shot.capture_window.has_value() : shot.capture_display.has_value();
 }

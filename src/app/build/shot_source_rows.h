@@ -33,10 +33,6 @@ struct ShotSourceFacts {
     std::array<float, 2> zoom_centre{0.5f, 0.5f};
 };
 
-// "Application:" and its list, "All" first and then each application of the window list; a
-// choice sets the filter, "All" clears it.
-void app_filter_row(const char* id, const std::vector<std::string>& apps, std::optional<std::string>* filter);
-
 // "Zoom:" on the capture's zoom factor (1 shows the whole window); then, zoomed in, the centre
 // of the view. Answers whether either changed; values that are not finite are dropped.
 bool capture_zoom_rows(float& zoom, std::array<float, 2>& centre);

@@ -93,6 +93,9 @@ void BuildDesk::carry_out_side_requests() {
 }
 
 void BuildDesk::ask_edit_commit(const SidePanelRequests::EditCommit& commit) { area_->side_requests.edit_commit = commit; }
+void BuildDesk::ask_edit_commit(std::size_t row, std::size_t shot, bool live, bool push_staging) {
+    ask_edit_commit(SidePanelRequests::EditCommit{row, shot, live, push_staging});
+}
 void BuildDesk::ask_picture_items(const RowShot& shot) { area_->side_requests.picture_items = shot; }
 void BuildDesk::ask_shot_volume(const RowShot& shot, float gain) { area_->side_requests.shot_volume = {shot, gain}; }
 void BuildDesk::ask_selection_tool(const ArrangeAction& action) { area_->side_requests.selection_tool = action; }

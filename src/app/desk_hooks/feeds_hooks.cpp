@@ -20,7 +20,7 @@ public:
 
     void refresh_obs_lists() override { app_.refresh_obs_lists(); }
     void request_repaint_after(std::chrono::milliseconds delay) override { app_.request_repaint_after(delay); }
-    BuildDesk& build() override { return app_.build(); }
+    BuildPort& build() override { return app_.build(); }
     void take_system_audio_devices(std::vector<NamedDevice> devices) override {
         app_.build().take_system_audio_devices(std::move(devices));
     }

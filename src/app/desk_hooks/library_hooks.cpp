@@ -47,7 +47,7 @@ public:
     std::optional<app::TextTarget> slide_show_target() const override { return app_.title_desk().slide_show_target(); }
     void add_library_slides(const std::vector<std::filesystem::path>& paths) override { app_.title_desk().add_library_slides(paths); }
     void toggle_library_slide(const std::filesystem::path& path) override { app_.title_desk().toggle_library_slide(path); }
-    app::BuildDesk& build() override { return app_.build(); }
+    app::BuildPort& build() override { return app_.build(); }
     const app::StagingDesk& staging() const override { return *app_.staging_; }
     void drop_library_pick() override {
         app_.build().drop_library_pick();

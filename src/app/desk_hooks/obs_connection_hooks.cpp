@@ -58,7 +58,7 @@ public:
     bool startup_switches_on() const override { return app_.mock_monitors_ || app_.audio_expanded_; }
     CheckCounts quick_status_counts() const override { return bar_counts(app_.onboarding_desk().quick_status_checks()); }
 
-    BuildDesk& build() override { return app_.build(); }
+    BuildPort& build() override { return app_.build(); }
     void add_sound_or_badge_slot(std::size_t row) override { app_.build().add_sound_or_badge_slot(row); }
 
     void request_staging_push() override { app_.staging().request_staging_push(); }

@@ -46,7 +46,7 @@ public:
 
     void set_build_mode(bool build) override { app_.build().set_build_mode(build); }
     void set_portrait_monitor_open(bool open) override { app_.picture_desk().set_portrait_monitor_open(open); }
-    BuildDesk* build_if_made() override { return app_.build_desk_.get(); }
+    BuildPort* build_if_made() override { return app_.build_desk_.get(); }
     const MonitorPort& monitors() const override { return app_.monitor_desk(); }
     void show_portrait_bus(int bus) override { app_.monitor_desk().show_portrait_bus(bus); }
     void bus_facts(ui::AudioOutFacts& facts) override {

@@ -22,7 +22,7 @@ public:
     bool shot_uses_shared_view(const Shot& shot) override {
         return app_.show_services_ && app_.show_services_->shot_uses_shared_view(shot);
     }
-    BuildDesk& build() override { return app_.build(); }
+    BuildPort& build() override { return app_.build(); }
     const MonitorPort& monitors() const override { return app_.monitor_desk(); }
     void set_portrait_parts_open(bool open) override { app_.monitor_desk().set_portrait_parts_open(open); }
     TextureCache& textures() override { return app_.textures(); }

@@ -30,7 +30,7 @@ struct StillPicture;
 
 namespace app {
 
-class BuildDesk;
+class BuildPort;
 class CuePort;
 class DeskContext;
 class PtzPort;
@@ -43,7 +43,7 @@ public:
     // The next frame comes at most this long from now.
     virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
     // Build: its desk (made at first use), and the system audio devices its area lists.
-    virtual BuildDesk& build() = 0;
+    virtual BuildPort& build() = 0;
     virtual void take_system_audio_devices(std::vector<NamedDevice> devices) = 0;
     // The show's guided tour: whether the show has one and runs it on its current screens, the
     // step running now, and the places of the window's parts it points at.

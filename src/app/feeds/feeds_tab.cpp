@@ -6,7 +6,7 @@
 #include "app/feeds/feeds_desk.h"
 #include "app/desk_hooks/ptz_port.h"
 #include "app/desk_hooks/show_file_port.h"
-#include "app/build/build_desk.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/desk_hooks/cue_port.h"
 #include "app/show/shot_cue_badge.h"
 #include "app/feeds/feeds_state.h"

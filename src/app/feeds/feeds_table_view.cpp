@@ -4,7 +4,7 @@
 #include "app/show/edited_copies.h"
 
 #include "app/desk_context.h"
-#include "app/build/build_desk.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/desk_hooks/cue_port.h"
 #include "app/feeds/feeds_state.h"
 #include "app/ui/feeds_table.h"

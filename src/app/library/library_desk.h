@@ -47,7 +47,7 @@ struct FileViewOutcome;
 struct TrimRows;
 }
 
-class BuildDesk;
+class BuildPort;
 class BulkMediaPort;
 class FileLoudness;
 class MediaHost;
@@ -104,7 +104,7 @@ public:
     virtual void add_library_slides(const std::vector<std::filesystem::path>& paths) = 0;
     virtual void toggle_library_slide(const std::filesystem::path& path) = 0;
     // Build: its desk, the staged layout groups, and the Library file a box waits for, dropped.
-    virtual BuildDesk& build() = 0;
+    virtual BuildPort& build() = 0;
     virtual const StagingPort& staging() const = 0;
     virtual void drop_library_pick() = 0;
     // The PiP editor opened on its Crop tab for the shot at (row, index), in front of the
@@ -187,7 +187,7 @@ public:
     // Bulk Media files copied into the show's media folder, each counted as a file added.
     bulk_media_window::CopyToShowResult copy_bulk_to_show(const std::vector<std::string>& paths);
     // Build's view of the file picked in the Library, on the Library tab's own state: its focus,
-    // a name being typed, the seek slider (build/file_view.h).
+    // a name being typed, the seek slider (library/file_view.h).
     ui::FileViewOutcome library_file_view(const ui::FileFor& target, float action_height,
                                           std::optional<std::filesystem::path>& pending_removal,
                                           std::vector<library_table::LibraryAction>& events, MediaHost* media,

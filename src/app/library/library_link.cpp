@@ -11,7 +11,7 @@
 #include "app/show/show_model.h"
 #include "app/desk_hooks/staging_port.h"
 
-#include "app/build/build_desk.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/library/media_library.h"
 #include "app/library/media_import.h"
 #include "app/library/poster_shelf.h"

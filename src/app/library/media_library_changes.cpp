@@ -3,7 +3,7 @@
 // listing and information.
 #include "app/library/library_desk.h"
 
-#include "app/build/file_view.h"
+#include "app/library/file_view.h"
 #include "app/library/media_library.h"
 #include "bulk_media/copy_to_show.h"
 #include "diagnostics/log.h"

@@ -5,8 +5,7 @@
 #include "app/desk_hooks/show_file_port.h"
 #include "app/show/show_model.h"
 
-#include "app/build/build_area.h"
-#include "app/build/build_desk.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/library/media_library.h"
 #include "app/show/box_content.h"
 
@@ -73,7 +72,7 @@ std::vector<std::pair<std::size_t, std::size_t>> LibraryDesk::name_bands_of_sele
         if (show.layers[row].shots[index].id == leave_out) return;
         if (std::find(bands.begin(), bands.end(), std::pair{row, index}) == bands.end()) bands.emplace_back(row, index);
     };
-    for (const auto& id : hooks_->build().state().multi_selection) {
+    for (const auto& id : hooks_->build().multi_selection()) {
         if (auto at = show.find_shot(id); at && is_name_band(show.layers[at->first].shots[at->second])) {
             add(at->first, at->second);
             continue;

@@ -8,7 +8,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 
-#include "app/build/build_area.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/ui/source_chooser.h"
 #include "obs/obs_device_lists.h"
 #include "private_obs/capture_sources.h"
@@ -17,9 +17,9 @@
 #include <utility>
 
 void app::ObsConnectionDesk::capture_choices(app::ui::SourceChooserInputs& chooser) {
-    const auto& area = hooks_.build().area();
-    chooser.window_list_present = area.window_list_asked;
-    chooser.display_list_present = area.display_list_asked;
+    const auto& build = hooks_.build();
+    chooser.window_list_present = build.window_list_asked();
+    chooser.display_list_present = build.display_list_asked();
     const bool window = show_.shot_draft()->shot.capture_mode == show::CaptureMode::Window;
     const auto& listed = window ? facts_.capture_windows : facts_.capture_displays;
     if (!listed) {
@@ -28,11 +28,11 @@ void app::ObsConnectionDesk::capture_choices(app::ui::SourceChooserInputs& choos
     }
     std::vector<capture_sources::ListItem> items;
     for (const auto& entry : *listed) items.push_back({entry.name, entry.value});
-    const bool show_all = hooks_.build().state().show_all_windows;
+    const bool show_all = build.show_all_windows();
     chooser.show_all_windows = show_all;
     if (window) {
         // The windows of the application chosen in "Application:", when one is.
-        const auto& filter = area.cue_panel.chooser.capture_app;
+        const auto& filter = build.capture_app();
         auto by_app = capture_sources::windows_by_app(items, show_all, filter);
         if (filter && std::find(by_app.apps.begin(), by_app.apps.end(), *filter) == by_app.apps.end()) {
             hooks_.build().forget_capture_app();  // that application has no window now

@@ -44,7 +44,7 @@ enum class SetupMilestone;
 namespace app {
 
 class AudioPort;
-class BuildDesk;
+class BuildPort;
 class DeskContext;
 class ShowModel;
 class ObsReadiness;
@@ -115,7 +115,7 @@ public:
     virtual CheckCounts quick_status_counts() const = 0;
 
     // Build: the shot draft's chooser lists, and a new shot on a row.
-    virtual BuildDesk& build() = 0;
+    virtual BuildPort& build() = 0;
     virtual void add_sound_or_badge_slot(std::size_t row) = 0;
 
     // The resync's end asks for the one staging push of this frame's pump.

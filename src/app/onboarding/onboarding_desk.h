@@ -69,7 +69,7 @@ class ShowFilePort;
 class StagingPort;
 class FileLoudness;
 struct AudioSelfTest;
-class BuildDesk;
+class BuildPort;
 struct Cue;
 struct GoingLive;
 struct LevelReports;
@@ -106,7 +106,7 @@ public:
     // Build and the monitors, none of them before their first use.
     virtual void set_build_mode(bool build) = 0;
     virtual void set_portrait_monitor_open(bool open) = 0;
-    virtual BuildDesk* build_if_made() = 0;
+    virtual BuildPort* build_if_made() = 0;
     virtual const MonitorPort& monitors() const = 0;
     // Whose portrait the 9:16 monitor shows in Show (0 Preview, 1 Program), once it runs.
     virtual void show_portrait_bus(int bus) = 0;

@@ -9,7 +9,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/desk_hooks/show_file_port.h"
 
-#include "app/build/video_16x9.h"
+#include "app/show/video_16x9.h"
 #include "app/desk_hooks/obs_outputs.h"
 #include "app/onboarding/preflight_video_grid.h"
 #include "app/onboarding/preflight_video_rules.h"

@@ -10,8 +10,7 @@
 #include "app/onboarding/onboarding.h"
 #include "app/desk_hooks/show_file_port.h"
 
-#include "app/build/build_desk.h"
-#include "app/build/build_desk.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/desk_hooks/cue_port.h"
 #include "app/desk_hooks/monitor_port.h"
 #include "app/onboarding/tour_cues.h"
@@ -69,7 +68,7 @@ app::TourSnapshot app::OnboardingDesk::project_file_json() const {
     const auto& groups = staging_.groups();
     snapshot.program_empty = !program_shows && groups.program_row_groups.empty() && !groups.program_layout_group;
     snapshot.portrait_shows_program = hooks_.monitors().portrait_bus() == 1;
-    const bool chooser = hooks_.build_if_made() && hooks_.build_if_made()->state().group_chooser.open;
+    const bool chooser = hooks_.build_if_made() && hooks_.build_if_made()->group_chooser_open();
     const bool add_menu = std::ranges::any_of(tour_.anchors.all(), [](const auto& entry) { return entry.first.starts_with("add:"); });
     snapshot.popup_open = chooser || add_menu;
     return snapshot;

@@ -10,8 +10,7 @@
 #include "app/desk_hooks/main_windows_port.h"
 #include "app/desk_hooks/show_file_port.h"
 
-#include "app/build/build_desk.h"
-#include "app/build/build_desk.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/show/show_model.h"
 #include "app/ui/widgets.h"
 #include "ui/fonts.h"

@@ -6,7 +6,7 @@
 #include "app/show/show_model.h"
 #include "settings/app_settings.h"
 #include "app/desk_hooks/main_windows_port.h"
-#include "app/build/build_desk.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/desk_hooks/cue_port.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/media_library_state.h"
@@ -34,10 +34,10 @@ app::TourTally app::OnboardingDesk::tour_tally() {
         tally.badge_on = tally.badge_on ||
                          (show.layers[row].badge && row < show.program().rows.size() && show.program().rows[row].has_value());
     if (hooks_.build_if_made()) {
-        const auto& build = hooks_.build_if_made()->state();
-        tally.groups_selected = build.group_stagings;
-        tally.groups_saved = build.group_saves;
-        tally.chooser_open = build.group_chooser.open;
+        const auto& build = *hooks_.build_if_made();
+        tally.groups_selected = build.group_stagings();
+        tally.groups_saved = build.group_saves();
+        tally.chooser_open = build.group_chooser_open();
     }
     // The Add menu's entries are anchors of this frame only while it is open.
     tally.add_opened =

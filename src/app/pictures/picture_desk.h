@@ -27,7 +27,7 @@
 namespace app {
 
 class AudioPort;
-class BuildDesk;
+class BuildPort;
 class CuePort;
 class DeskContext;
 class ShowModel;
@@ -60,7 +60,7 @@ public:
     // The OBS layer's verdict on a shot: it shows through the plugin's shared view.
     virtual bool shot_uses_shared_view(const Shot& shot) = 0;
     // Build's rows and selection; made at first use.
-    virtual BuildDesk& build() = 0;
+    virtual BuildPort& build() = 0;
     // The monitors, and their "▯ Parts" window opened or closed.
     virtual const MonitorPort& monitors() const = 0;
     virtual void set_portrait_parts_open(bool open) = 0;

@@ -4,7 +4,7 @@
 #include "app/pictures/picture_desk.h"
 
 #include "app/desk_hooks/audio_port.h"
-#include "app/build/build_desk.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/desk_hooks/cue_port.h"
 #include "app/desk_context.h"
 #include "app/desk_hooks/guest_port.h"

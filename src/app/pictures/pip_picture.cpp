@@ -3,8 +3,7 @@
 // the tall tiles' textures.
 #include "app/pictures/picture_desk.h"
 
-#include "app/build/build_desk.h"
-#include "app/build/rows_requests.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/desk_context.h"
 #include "app/pictures/picture_overlay_frame.h"
 #include "app/ui/pip_editor.h"
@@ -55,9 +54,7 @@ void PictureDesk::picture_editor_overlay(const ScreenRect& picture, const Screen
     call.rebuild = [this](std::pair<std::size_t, std::size_t> at) { return build_picture_items(at); };
     // A box picked over Preview selects its shot as a click on its row's tile does.
     call.select = [this](std::size_t row, std::size_t index) {
-        RowsPanelRequests select;
-        select.select_shot = RowShot{row, index};
-        hooks_->build().carry_out(select);
+        hooks_->build().select_clicked_shot(row, index);
     };
     call.clear_further = [this] { hooks_->build().clear_multi_selection(); };
     ui::picture_editor_overlay(show_, editors_.pip, editors_.overlay, call);

@@ -3,9 +3,7 @@
 #include "app/pictures/picture_desk.h"
 
 #include "app/desk_hooks/audio_port.h"
-#include "app/build/build_area.h"
-#include "app/build/build_desk.h"
-#include "app/build/properties_tab_bodies.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
 #include "app/desk_hooks/feeds_port.h"
@@ -13,6 +11,7 @@
 #include "app/desk_hooks/library_port.h"
 #include "app/ui/portrait_edit.h"
 #include "app/show/edited_copies.h"
+#include "app/ui/edit_commits.h"
 #include "app/show/group_building.h"
 #include "app/show/show_model.h"
 #include "app/desk_hooks/show_file_port.h"
@@ -57,7 +56,7 @@ void app::PictureDesk::side_tab_body() {
         case app::SideTab::Build:
             if (context_.mode() == app::AppMode::Build) {
                 app::ui::weak_text(build_tab_in_build_mode);
-            } else if (hooks_->build().state().build_floats) {
+            } else if (hooks_->build().floats()) {
                 app::ui::weak_text("Build is in its own window: Dock brings it back.");
             } else {
                 ImGui::BeginChild("##side_rows", ImVec2(0, 0));
@@ -113,7 +112,7 @@ void app::PictureDesk::shot_editors_body() {
         const app::Shot before = *shot;
         hooks_->build().forget_words_field();
         app::ui::shot_properties_panel(editors.properties, *shot, facts, requests, bodies);
-        const unsigned words = hooks_->build().area().cue_panel.words_field;
+        const unsigned words = hooks_->build().words_field();
         app::hand_back_shot(show, sel.row, sel.shot, *copied, *shot);
         // The same commit rule as Build's: once no pointer is held and no other field has the focus.
         if (app::ui::shot_changed_since_snapshot(*shot, before)) editors.commits.dirty = true;
@@ -124,10 +123,10 @@ void app::PictureDesk::shot_editors_body() {
         const auto step = app::edit_commit_step(editors.commits, *shot, focus,
                                                 ImGui::IsMouseDown(0) || ImGui::IsMouseDown(1), context_.now());
         if (step.commit)
-            hooks_->build().ask_edit_commit(app::SidePanelRequests::EditCommit{sel.row, sel.shot, true, step.commit->stack_changed});
+            hooks_->build().ask_edit_commit(sel.row, sel.shot, true, step.commit->stack_changed);
         if (step.repaint_after) hooks_->request_repaint_after(*step.repaint_after);
         if (requests.own_copy) app::give_part_own_copy(show, sel.row, sel.shot);
-        if (open_pip) hooks_->build().ask_picture_items(app::RowShot{sel.row, sel.shot});
+        if (open_pip) hooks_->build().ask_picture_items({sel.row, sel.shot});
     } else if (editors.tab == Tab::PiP) {
         app::ui::PipTabInputs inputs;
         inputs.canvas_w = canvas_w;
@@ -151,7 +150,7 @@ void app::PictureDesk::shot_editors_body() {
             context_.set_new_parts_in_portrait(show.new_parts_in_portrait());
         apply_portrait_edit(result.portrait_edit);
         if (result.open_picture && show.selection().is_shot())
-            hooks_->build().ask_picture_items(app::RowShot{show.selection().row, show.selection().shot});
+            hooks_->build().ask_picture_items({show.selection().row, show.selection().shot});
         if (const auto& select = result.portrait_edit.select; select && select->row < show.layers.size()) {
             const auto& layer = show.layers[select->row];
             if (!layer.role && !layer.group) hooks_->build().select_staged_shot_in_row(select->row);
@@ -165,9 +164,7 @@ void app::PictureDesk::shot_editors_body() {
         // "🏷 Banner": the name band's backing and words, in its own Properties.
         if (const auto band = result.banner;
             band && band->first < show.layers.size() && band->second < show.layers[band->first].shots.size()) {
-            app::RowsPanelRequests select;
-            select.select_shot = app::RowShot{band->first, band->second};
-            hooks_->build().carry_out(select);
+            hooks_->build().select_clicked_shot(band->first, band->second);
             editors.tab = Tab::Properties;
             hooks_->build().open_banner_editor();
         }

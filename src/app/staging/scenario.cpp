@@ -1,7 +1,7 @@
 #include "app/staging/scenario.h"
 
 #include "app/staging/transport_scenario.h"
-#include "app/build/build_scenario.h"
+#include "app/desk_hooks/build_port.h"
 #include "app/show/cue_labels.h"
 #include "app/show/group_building.h"
 #include "obs/portrait_scenes.h"
@@ -568,7 +568,7 @@ korvane::Result<void> run_step(ScenarioContext& context, const nlohmann::json& s
     if (shift && name != "select") return fail("\"shift\" goes with \"select\"");
     korvane::Result<bool> build_step = false;
     if (!*cue_step && !*audio_step && context.build)
-        build_step = shift ? shift_select_step(*context.build, value) : run_build_step(*context.build, name, value);
+        build_step = context.build->run_build_step(name, value, shift);
     if (!build_step) return fail(build_step.error());
     korvane::Result<bool> transport_step = false;
     if (!*cue_step && !*audio_step && !*build_step && context.cues && context.slides && context.staging_obs) {
@@ -753,7 +753,7 @@ korvane::Result<void> run_scenario(ScenarioContext& context, const nlohmann::jso
             for (const auto& line : context.take_statuses()) print("  status: " + line);
         for (const auto& line : staging_lines(*context.model)) print("  " + line);
         if (context.build)
-            for (const auto& line : build_step_lines(*context.build)) print("  " + line);
+            for (const auto& line : context.build->build_step_lines()) print("  " + line);
         for (const auto& line : std::exchange(context.overlay_lines, {})) print("  " + line);
         if (context.cues) print("  " + cue_line(*context.cues));
         if (context.cues)

@@ -27,7 +27,7 @@
 
 namespace app {
 
-class BuildDesk;
+class BuildPort;
 struct SlideTimers;
 
 // The rows of a scripted show: "name", "priority", "group", "role" ("Host", "Guest 1"…,
@@ -108,7 +108,7 @@ struct ScenarioContext {
     AudioPort* audio = nullptr;
     std::function<std::vector<std::string>()> audio_lines;
     // Build, when the scenario has it: the rows panel's requests, ADD and selecting (build_scenario.h).
-    BuildDesk* build = nullptr;
+    BuildPort* build = nullptr;
     // The slide shows' timers and the port the transport keys send to, when the scenario has
     // them: the transport and zoom steps (transport_scenario.h), the slides timed every step.
     SlideTimers* slides = nullptr;

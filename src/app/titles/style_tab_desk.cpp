@@ -4,7 +4,6 @@
 #include "app/titles/title_desk.h"
 #include "app/controllers.h"
 #include "app/desk_context.h"
-#include "app/build/build_area.h"
 #include "app/show/show_model.h"
 #include "app/titles/style_tab_panel.h"
 #include "app/ui/title_tabs.h"

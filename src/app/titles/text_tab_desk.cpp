@@ -7,7 +7,7 @@
 #include "app/desk_context.h"
 #include "app/desk_hooks/bulk_media_port.h"
 #include "app/desk_hooks/show_file_port.h"
-#include "app/build/row_selection.h"
+#include "app/ui/side_tab_for_kind.h"
 #include "app/desk_hooks/library_port.h"
 #include "app/desk_hooks/library_text_files.h"
 #include "app/desk_hooks/media_library_state.h"

@@ -23,6 +23,38 @@ bool same_placement(const show::Placement& a, const show::Placement& b) {
     return true;
 }
 
+// What the OBS side and the caches hold: not the operator's edits. The device names follow OBS's
+// lists, and the PTZ settings are the camera's, shared by its shots and saved by the PTZ panel.
+Shot normalised(const Shot& shot) {
+    Shot copy = shot;
+    copy.id = ShotId{};
+    copy.device_name.clear();
+    copy.mic_device_name.clear();
+    copy.ptz_presets = {};
+    copy.ptz_home.reset();
+    copy.ptz_names = {};
+    copy.ptz_focus = {};
+    copy.ptz_zoom = {};
+    copy.ptz_zoom_at = {};
+    copy.ptz_focus_map = {};
+    copy.ptz_focus_box = {};
+    copy.ptz_focus_oval = {};
+    copy.input_name.clear();
+    copy.background_input_name.clear();
+    copy.item_a.reset();
+    copy.item_b.reset();
+    copy.background_item_a.reset();
+    copy.background_item_b.reset();
+    copy.obs_refusal.reset();
+    copy.capture_window.reset();
+    copy.crop_fraction.reset();
+    copy.mask_image.reset();
+    copy.mask_line_images.reset();
+    copy.scroll_page.reset();
+    copy.generated_image.reset();
+    return copy;
+}
+
 }  // namespace
 
 ShotEditPair shot_edit_pair(Shot after, const Shot& before) { return {std::move(after), before}; }
@@ -50,5 +82,11 @@ EditCommitFrame edit_commit_step(EditCommitState& state, const Shot& edited, Edi
     state.dirty = false;
     return out;
 }
+
+namespace ui {
+
+bool shot_changed_since_snapshot(const Shot& shot, const Shot& snapshot) { return !(normalised(shot) == normalised(snapshot)); }
+
+}  // namespace ui
 
 }  // namespace app

@@ -48,4 +48,9 @@ EditCommitFrame edit_commit_step(EditCommitState& state, const Shot& edited, Edi
 // geometry always counts as changed.
 EditCommit edit_changes(const std::optional<Shot>& snapshot, const Shot& edited);
 
+namespace ui {
+// Whether the two differ in anything but their identity and OBS-side fields (a NaN always differs).
+bool shot_changed_since_snapshot(const Shot& shot, const Shot& snapshot);
+}  // namespace ui
+
 }  // namespace app

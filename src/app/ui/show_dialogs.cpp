@@ -1,6 +1,5 @@
 #include "app/ui/show_dialogs.h"
 
-#include "app/build/build_desk.h"
 #include "app/texts.h"
 #include "app/ui/embedded_widgets.h"
 #include "app/ui/modal_dialog.h"
@@ -21,13 +20,6 @@ namespace {
 using colors::rgb;
 
 const char* shots_plural(std::size_t n) { return n == 1 ? "" : "s"; }
-
-bool coloured_button(const char* label, unsigned colour) {
-    ImGui::PushStyleColor(ImGuiCol_Text, rgb(colour));
-    const bool pressed = button(label);
-    ImGui::PopStyleColor();
-    return pressed;
-}
 
 // Today's month as a seven-column grid from Sunday, the show's days in its colour.
 void created_month_grid(const ShowCreated& created, std::int32_t year, std::uint32_t month, std::uint32_t today) {
@@ -55,6 +47,13 @@ void created_month_grid(const ShowCreated& created, std::int32_t year, std::uint
 }
 
 }  // namespace
+
+bool coloured_button(const char* label, unsigned colour) {
+    ImGui::PushStyleColor(ImGuiCol_Text, rgb(colour));
+    const bool pressed = button(label);
+    ImGui::PopStyleColor();
+    return pressed;
+}
 
 UnsavedDecision unsaved_buttons(const char* discard, const char* save) {
     UnsavedDecision decision = UnsavedDecision::None;
@@ -201,35 +200,6 @@ ClearDecision clear_content_dialog(const ClearCounts& counts) {
     ImGui::End();
     if (!open && decision == ClearDecision::None) decision = ClearDecision::Cancel;
     return decision;
-}
-
-void delete_layer_dialog(BuildDesk& build) {
-    const auto& pending = build.state().pending_layer_delete;
-    if (!pending) return;
-    const auto& model = build.model();
-    if (*pending >= model.layers.size()) {
-        build.cancel_layer_delete();
-        return;
-    }
-    note_window("⚠ Delete Layer?");
-    ImGui::SetNextWindowSize(ImVec2(380, 0), ImGuiCond_Appearing);
-    bool open = true;
-    if (ImGui::Begin("⚠ Delete Layer?##delete_layer", &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
-        ImGui::PushTextWrapPos(0);
-        // The row's tag ("A1", "Live") where it has one, else its name.
-        const auto tag = model.layer_tag(*pending);
-        text(fmt::format("{} has something live on Program right now. Deleting it will take that off-air immediately.",
-                         tag ? *tag : model.layers[*pending].name_text()));
-        ImGui::PopTextWrapPos();
-        if (button(texts::cancel)) {
-            build.cancel_layer_delete();
-        } else {
-            ImGui::SameLine();
-            if (coloured_button("Delete Anyway", 0xdc5050)) build.confirm_layer_delete();
-        }
-    }
-    ImGui::End();
-    if (!open) build.cancel_layer_delete();
 }
 
 }  // namespace app::ui

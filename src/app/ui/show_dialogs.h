@@ -9,16 +9,14 @@
 #include <optional>
 #include <string>
 
-namespace app {
-class BuildDesk;
-}
-
 namespace app::ui {
 
 enum class UnsavedDecision : std::uint8_t { None, Cancel, Discard, Save };
 // The answer row of the dialogs that stand in front of unsaved work: "Cancel", the discard
 // button and, when given, the save button (green). At most one answer per frame.
 UnsavedDecision unsaved_buttons(const char* discard, const char* save);
+// A dialog's answer button with its words in the colour (0xRRGGBB).
+bool coloured_button(const char* label, unsigned colour);
 
 struct UnsavedFacts {
     std::string show_name;   // as the dialog names it
@@ -54,8 +52,5 @@ struct ClearCounts {
 };
 enum class ClearDecision : std::uint8_t { None, Cancel, StartNew };
 ClearDecision clear_content_dialog(const ClearCounts& counts);
-
-// The confirmation of a layer delete that touches Program, while one is pending; carries it out.
-void delete_layer_dialog(BuildDesk& build);
 
 }  // namespace app::ui

@@ -2,7 +2,6 @@
 #include "app/ui/lower_third_hold.h"
 #include "app/ui/next_frame_box.h"
 
-#include "app/build/shot_source_rows.h"
 #include "app/status_line.h"
 #include "app/show/slide_timing.h"
 #include "app/ui/combo_choice_lists.h"
@@ -440,6 +439,19 @@ void audio_tab(ShotDraft& draft) {
 }
 
 }  // namespace
+
+void app_filter_row(const char* id, const std::vector<std::string>& apps, std::optional<std::string>* filter) {
+    label("Application:");
+    same_line();
+    std::vector<std::string> options{"All"};
+    options.insert(options.end(), apps.begin(), apps.end());
+    const std::string shown = filter && *filter ? **filter : std::string("All");
+    int index = -1;
+    if (combo(id, shown, options, index, 150) && index >= 0 && filter) {
+        if (index == 0) filter->reset();
+        else *filter = options[static_cast<std::size_t>(index)];
+    }
+}
 
 std::vector<K> kind_picker_kinds(bool private_obs_mode) {
     std::vector<K> kinds;

@@ -94,4 +94,8 @@ ChooserTab fitting_chooser_tab(show::SourceType kind, bool has_content, ChooserT
 void source_chooser(SourceChooserState& state, ShotDraft& draft, const SourceChooserInputs& inputs,
                     SourceChooserReports& reports);
 
+// "Application:" and its list, "All" first and then each application of the window list; a
+// choice sets the filter, "All" clears it.
+void app_filter_row(const char* id, const std::vector<std::string>& apps, std::optional<std::string>* filter);
+
 }  // namespace app::ui

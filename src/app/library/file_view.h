@@ -1,19 +1,13 @@
 #pragma once
-// The cue Build panel's file view: a Library file picked for the selected shot or the draft,
-// with its kind, its name (renamed in place), its picture and what can be done with it. What the
-// operator asks comes back as Library events, applied by the caller in order after drawing.
-#include "base/result.h"
-#include "library/library_action.h"
+// The file view the Library desk draws in the cue Build panel: a Library file picked for the
+// selected shot or the draft, with its kind, its name (renamed in place), its picture and what
+// can be done with it. What the operator asks comes back as Library events, applied by the caller
+// in order after drawing.
+#include "app/desk_hooks/file_view_facts.h"
 #include "library/library_tab_state.h"
 
-#include <imgui.h>
-
 #include <filesystem>
-
 #include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace app {
 class MediaHost;
@@ -21,38 +15,12 @@ class MediaHost;
 
 namespace app::ui {
 
-using LibraryEvents = std::vector<library_table::LibraryAction>;
-
 // The file view's name row: "✕" (back to the shot) and the name field of the item's pending rename.
 void file_view_name_row(LibraryEvents& events, library_table::LibraryTab& tab, const library_table::LibraryItem& item);
 
 // The picture's height for the room: the height left over the actions area, held to width × 9/16,
 // to 220 and to 0.
 float file_view_picture_height(float width, float height_left, float action_height, float spacing);
-
-// A text file's words as last read for the view, read again when the file or its time changes.
-struct FileTextPreview {
-    std::filesystem::path path;
-    std::filesystem::file_time_type written;
-    korvane::Result<std::string> words;
-};
-
-struct FileViewOutcome {
-    float action_height = 0;  // the actions area as drawn this frame
-    std::optional<std::pair<ImVec2, ImVec2>> use_as_is;  // the "Replace" control's rectangle
-};
-
-// What the picked file would go to: the shot's name (none: the panel names no target), whether
-// that shot is a part of a layout group, and whether a picture may be cropped from here.
-struct FileFor {
-    std::optional<std::string> name;
-    bool part_of_group = false;
-    bool crops_here = true;
-    // The target is a slide show: a picture goes among its slides (already there as the slide
-    // of this 1-based place).
-    bool slide_show = false;
-    std::optional<std::size_t> slide_position;
-};
 
 // The file's buttons for its target: "Use these words" for a text file; a picture for a slide
 // show "✚ Add to slideshow" (or, once in, "✔ Slide {}: take it out"); else "Replace {}" (a part of

@@ -1,4 +1,4 @@
-#include "app/build/file_view.h"
+#include "app/library/file_view.h"
 
 #include "app/desk_hooks/media_host.h"
 #include "app/ui/filter_chips.h"
