@@ -1,4 +1,4 @@
-#include "app/pictures/box_arrangement.h"
+#include "app/build/box_arrangement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Look tab's arrangement buttons carried out on the boxes outlined together: the shown shot
 // is the reference and the others are lined up, sized or spaced against it, then pushed to OBS.
-#include "app/pictures/box_arrangement.h"
+#include "app/build/box_arrangement.h"
 #include "app/show/show_model.h"
 
 #include <cstddef>

@@ -10,7 +10,6 @@
 #include "app/build/build_desk.h"
 #include "app/build/saved_layouts.h"
 #include "app/build/side_requests.h"
-#include "app/pictures/picture_desk.h"
 #include "app/ui/tall_parts.h"
 #include "app/show/row_queries.h"
 #include "app/show/show_model.h"

@@ -8,7 +8,7 @@
 #include "app/desk_context.h"
 #include "app/desk_hooks/obs_connection_port.h"
 #include "app/desk_hooks/staging_obs_port.h"
-#include "app/pictures/picture_desk.h"
+#include "app/desk_hooks/pictures_port.h"
 #include "app/desk_hooks/monitor_port.h"
 #include "app/desk_hooks/going_live_port.h"
 #include "app/desk_hooks/show_file_port.h"
@@ -76,7 +76,7 @@ std::string today_local() {
 
 app::RundownSheetDesk::RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
                                         ShowFilePort& show_files, ObsConnectionPort& obs_connection,
-                                        GoingLivePort& going_live, PictureDesk& pictures, MonitorPort& monitors,
+                                        GoingLivePort& going_live, PicturePort& pictures, MonitorPort& monitors,
                                         std::unique_ptr<RundownSheetHooks> hooks)
     : context_(context), staging_(staging), cues_(cues), obs_(obs), show_files_(show_files),
       obs_connection_(obs_connection), going_live_(going_live), pictures_(pictures), monitors_(monitors),

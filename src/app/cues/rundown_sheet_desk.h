@@ -28,7 +28,7 @@ class DeskContext;
 class GoingLivePort;
 class MonitorPort;
 class ObsConnectionPort;
-class PictureDesk;
+class PicturePort;
 class ShowFilePort;
 class StagingPort;
 class StagingObsPort;
@@ -47,7 +47,7 @@ class RundownSheetDesk {
 public:
     RundownSheetDesk(DeskContext& context, StagingPort& staging, CueDesk& cues, StagingObsPort& obs,
                      ShowFilePort& show_files, ObsConnectionPort& obs_connection, GoingLivePort& going_live,
-                     PictureDesk& pictures, MonitorPort& monitors, std::unique_ptr<RundownSheetHooks> hooks);
+                     PicturePort& pictures, MonitorPort& monitors, std::unique_ptr<RundownSheetHooks> hooks);
     ~RundownSheetDesk();
 
     // Where the last sheet of the rundown in view was saved.
@@ -86,7 +86,7 @@ private:
     ShowFilePort& show_files_;
     ObsConnectionPort& obs_connection_;
     GoingLivePort& going_live_;
-    PictureDesk& pictures_;
+    PicturePort& pictures_;
     MonitorPort& monitors_;
     std::unique_ptr<RundownSheetHooks> hooks_;
     std::shared_ptr<RundownSheetJob> sheet_job_;  // while a rundown sheet is made

@@ -12,7 +12,7 @@
 #include "app/desk_hooks/show_file_port.h"
 #include "app/desk_hooks/cue_port.h"
 #include "app/ui/picture_editors.h"
-#include "app/pictures/portrait_edit_apply.h"
+#include "app/ui/portrait_edit.h"
 #include "app/ui/portrait_tiles.h"
 #include "app/ui/tall_parts.h"
 #include "app/ui/portrait_editor.h"

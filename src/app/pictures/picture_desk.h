@@ -14,6 +14,7 @@
 #include "app/ui/portrait_plan.h"
 #include "app/pictures/side_dock.h"
 #include "app/ui/column_widths.h"
+#include "app/desk_hooks/pictures_port.h"
 
 #include <atomic>
 #include <chrono>
@@ -82,7 +83,7 @@ public:
     virtual bool mock_monitors() = 0;
 };
 
-class PictureDesk {
+class PictureDesk : public PicturePort {
 public:
     PictureDesk(DeskContext& context, ShowModel& show, StagingPort& staging, CuePort& cues, ShowFilePort& show_files,
                 OnboardingPort& onboarding, GoingLivePort& going_live, ObsConnectionPort& obs_connection,
@@ -117,13 +118,13 @@ public:
     // The canvas is wider than tall and the show makes a 9:16 picture beside it.
     bool portrait_room() const;
     // The 9:16 monitor: Build opens it and leaving Build puts it back as it was.
-    bool portrait_monitor_open() const { return editors_.tall_monitor_open; }
+    bool portrait_monitor_open() const override { return editors_.tall_monitor_open; }
     void set_portrait_monitor_open(bool open) { editors_.tall_monitor_open = open; }
     // The portrait (9:16) picture of Build, Preview or Program as its portrait scene shows it.
     PortraitPlan portrait_picture_plan(PictureMode mode) const;
     // Whether the portrait scene of that side (B: true) shows the plan it should now and, when
     // asked, OBS has no build of it pending.
-    bool portrait_side_ready(bool side, bool wait_for_updates) const;
+    bool portrait_side_ready(bool side, bool wait_for_updates) const override;
     // The portrait scenes kept to their plans while the portrait picture is wanted.
     void portrait_upkeep();
     bool portrait_wanted() const;

@@ -1,4 +1,4 @@
-#include "app/pictures/box_arrangement.h"
+#include "app/build/box_arrangement.h"
 
 #include "show_records/box_math.h"
 
