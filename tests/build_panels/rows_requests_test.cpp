@@ -146,6 +146,21 @@ TEST_F(RowsRequests, TheMultiSelectionFollowsTheClickedShot) {
     EXPECT_TRUE(build.state().multi_selection.empty()) << "another shot clears it";
 }
 
+// The side areas pick a row's shot through Build's port (the PiP tab's tall picture, the
+// monitors): a Build with no window around it has no guest to let go of, and still selects it.
+TEST_F(RowsRequests, ARowPickedWithoutAWindowSelectsItsShot) {
+    ASSERT_NO_FATAL_FAILURE(panel_show());
+    step(R"({"stage": [2, 1]})");
+    const auto selected = [this] { return app::RowShot{model.selection().row, model.selection().shot}; };
+    app::BuildPort& port = build;
+    port.select_staged_shot_in_row(2);
+    EXPECT_TRUE(model.selection().is_shot());
+    EXPECT_EQ(selected(), (app::RowShot{2, 1}));
+    port.select_shot_in_row(2);
+    EXPECT_EQ(selected(), (app::RowShot{2, 1}));
+    EXPECT_EQ(model.preview().rows.at(2), id(2, 1)) << "the staged shot stays in Preview";
+}
+
 TEST_F(RowsRequests, AddCameraInBuildMakesAPlaceholderAndNoDraft) {
     ASSERT_NO_FATAL_FAILURE(panel_show());
     step(R"({"stage_group": "Panel"})");

@@ -17,7 +17,8 @@ void BuildDesk::select_row_shot(std::size_t row, std::size_t index) {
                            show.layers[sel.row].shots[sel.shot].source_type == kind;
     show.drop_draft();
     show.select_shot(row, index);
-    guest_desk().unselect_guest();
+    // A Build without a window has no guests to let go of.
+    if (window_) guest_desk().unselect_guest();
     const auto current = hooks_->side_tab();
     if (same_kind && !same_kind_turns_tab(kind, current)) return;
     const bool guests_tab = hooks_->mode() == AppMode::Show || hooks_->tour_screens();
