@@ -223,12 +223,16 @@ TEST(OperatorsRoad, PutsALibraryPictureIntoALayoutBox) {
     w.key("Escape");
     ROAD_STEP(road, "main's kinds put away", w.wait_gone(of_kind("Video", "selectable", "Popup"), 10s),
               "Escape left the kinds' menu up");
+    // The tile's label leads with its state, which changes as the box's shot is made: it is
+    // looked up by the box's name each time.
     std::string main_tile;
-    ROAD_STEP(road, "the Main box's tile", eventually([&] {
-                  for (const auto& drawn : w.widgets())
-                      if (drawn.kind == "part" && drawn.label.ends_with(" Main")) main_tile = drawn.label;
-                  return !main_tile.empty();
-              }, 20s),
+    const auto find_main_tile = [&] {
+        main_tile.clear();
+        for (const auto& drawn : w.widgets())
+            if (drawn.kind == "part" && drawn.label.ends_with(" Main")) main_tile = drawn.label;
+        return !main_tile.empty();
+    };
+    ROAD_STEP(road, "the Main box's tile", eventually(find_main_tile, 20s),
               "no tile for the Main box; the tiles:" + tile_labels(w));
 
     ROAD_STEP(road, "the Library", w.click(item("📚 Library", "picture_editors")), w.last_error());
@@ -239,6 +243,8 @@ TEST(OperatorsRoad, PutsALibraryPictureIntoALayoutBox) {
     ROAD_STEP(road, "use it in a shot", w.click(item("Use in shot…", "picture_editors")), w.last_error());
     ROAD_STEP(road, "the pick waits", w.wait_for_text("station card: click", 20s),
               "no word on where the pick goes");
+    ROAD_STEP(road, "the Main box's tile now", eventually(find_main_tile, 20s),
+              "no tile for the Main box; the tiles:" + tile_labels(w));
     ROAD_STEP(road, "into the Main box", w.click(of_kind(main_tile, "part")), w.last_error());
     ROAD_STEP(road, "the status line", w.wait_for_text("Main now shows station card.", 20s),
               "no word that Main shows the picture");
