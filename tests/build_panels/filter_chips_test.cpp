@@ -1,7 +1,7 @@
 // The Library filter menu's chips, by kind and by shape: a click adds a value that is off and
 // takes out every copy of one that is on; the chips keep the order of their counts.
 #include "app/harness/panel_runner.h"
-#include "app/ui/filter_chips.h"
+#include "app/library/filter_chips.h"
 #include "support/app_headless.h"
 
 #include <gtest/gtest.h>

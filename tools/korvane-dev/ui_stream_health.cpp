@@ -12,7 +12,7 @@
 #include "ui_panels.h"
 
 #include "app/desk_hooks/destination_views.h"
-#include "app/ui/stream_health_list.h"
+#include "app/onboarding/stream_health_list.h"
 #include "app/going_live/stream_monitor.h"
 #include "app/harness/panel_runner.h"
 #include "app/onboarding/machine_load_row.h"

@@ -1,7 +1,7 @@
 #include "app/library/file_view.h"
 
 #include "app/desk_hooks/media_host.h"
-#include "app/ui/filter_chips.h"
+#include "app/library/filter_chips.h"
 #include "app/ui/painted.h"
 #include "app/ui/text_files.h"
 #include "app/ui/text_preview.h"

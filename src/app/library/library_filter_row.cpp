@@ -1,6 +1,6 @@
 #include "app/library/library_filter_row.h"
 
-#include "app/ui/filter_chips.h"
+#include "app/library/filter_chips.h"
 #include "app/ui/widgets.h"
 
 #include <fmt/format.h>

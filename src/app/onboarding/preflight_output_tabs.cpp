@@ -11,7 +11,7 @@
 #include "app/desk_hooks/going_live.h"
 #include "app/desk_hooks/audio_port.h"
 
-#include "app/ui/stream_health_list.h"
+#include "app/onboarding/stream_health_list.h"
 #include "app/ui/upload_test.h"
 #include "app/desk_hooks/stream_health_state.h"
 #include "app/onboarding/onboarding.h"

@@ -1,4 +1,4 @@
-#include "app/ui/filter_chips.h"
+#include "app/library/filter_chips.h"
 
 #include "app/ui/widgets.h"
 

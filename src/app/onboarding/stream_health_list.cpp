@@ -1,4 +1,4 @@
-#include "app/ui/stream_health_list.h"
+#include "app/onboarding/stream_health_list.h"
 
 #include "app/ui/table_cells.h"
 #include "app/ui/widgets.h"
