@@ -12,7 +12,7 @@
 
 #include "app/build/build_entry.h"
 #include "app/desk_hooks/stage_figures.h"
-#include "app/main_windows/preflight_chip.h"
+#include "app/ui/preflight_chip.h"
 #include "app/show/show_form.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/desk_hooks/status_checks.h"

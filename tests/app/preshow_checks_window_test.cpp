@@ -8,7 +8,7 @@
 #include "app/show_files/show_file_desk.h"
 #include "status_history.h"
 
-#include "app/main_windows/preshow_checks_box.h"
+#include "app/onboarding/preshow_checks_box.h"
 #include "app/onboarding/preflight_rules.h"
 #include "app/ui/menu_bar_rules.h"
 #include "platform/files.h"

@@ -11,7 +11,7 @@
 #include "show_document_arg.h"
 
 #include "app/harness/panel_runner.h"
-#include "app/main_windows/preshow_checks_box.h"
+#include "app/onboarding/preshow_checks_box.h"
 #include "app/onboarding/preshow_checks.h"
 #include "app/show/show_content.h"
 #include "app/show/show_model.h"

@@ -57,7 +57,7 @@ public:
     void set_build_mode(bool build) override { app_.build().set_build_mode(build); }
 
     std::vector<StatusCheck> quick_status_checks() const override { return app_.onboarding_desk().quick_status_checks(); }
-    std::vector<StatusCheck> preshow_checks() const override { return app_.onboarding_desk().preshow_checks(); }
+    PreshowChecksAsked draw_preshow_checks(bool expanded) override { return app_.onboarding_desk().draw_preshow_checks(expanded); }
     void look_for_show_files() override { app_.onboarding_desk().look_for_show_files(); }
     ShowStructure loaded_show_structure() const override { return app_.onboarding_desk().loaded_show_structure(); }
     const UpdateChecks& update_checks() const override { return app_.onboarding_desk().update_checks(); }

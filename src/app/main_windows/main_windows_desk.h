@@ -18,6 +18,7 @@
 #include "app/desk_hooks/main_windows_port.h"
 #include "app/desk_hooks/main_windows_state.h"
 #include "app/desk_hooks/obs_facts.h"
+#include "app/desk_hooks/preshow_checks_asked.h"
 #include "show_records/live/shot_id.h"
 #include "show_format/show_list.h"
 
@@ -88,7 +89,8 @@ public:
     // Onboarding and the tour: the checks the bar's light, the Start screen and the Pre-show
     // window show, the show's files looked for again, the welcome tour.
     virtual std::vector<StatusCheck> quick_status_checks() const = 0;
-    virtual std::vector<StatusCheck> preshow_checks() const = 0;
+    // The Pre-show window's box of the open show's checks, which the onboarding desk draws.
+    virtual PreshowChecksAsked draw_preshow_checks(bool expanded) = 0;
     virtual void look_for_show_files() = 0;
     virtual ShowStructure loaded_show_structure() const = 0;
     virtual void start_welcome_tour() = 0;

@@ -12,7 +12,6 @@
 #include "app/desk_hooks/show_structure_port.h"
 
 #include "app/main_windows/preshow_body.h"
-#include "app/main_windows/preshow_checks_box.h"
 #include "app/show/preshow_items.h"
 #include "app/show/show_form.h"
 #include "app/ui/window_frame.h"
@@ -102,10 +101,7 @@ void app::MainWindowsDesk::draw_preshow_window() {
         ImGui::BeginChild("##preshow_body", ImVec2(0, std::max(ImGui::GetContentRegionAvail().y - start_row, 60.0f)));
         app::ui::text("Which show are you running?", std::nullopt, fonts::TextStyle::Heading);
         ImGui::Dummy(ImVec2(0, 10));
-        // The machine's issues as the header light counts them: only while OBS is connected.
-        const auto machine_issues = ctx_.obs_control().is_connected() ? app::issue_rows(hooks_.quick_status_checks())
-                                                                  : std::vector<app::StatusCheck>{};
-        const auto asked_checks = app::preshow_checks_section(hooks_.preshow_checks(), machine_issues, w.preshow_checks_expanded);
+        const auto asked_checks = hooks_.draw_preshow_checks(w.preshow_checks_expanded);
         if (asked_checks.flip_expanded) w.preshow_checks_expanded = !w.preshow_checks_expanded;
         asked.level_sound = asked_checks.level_sound;
         ImGui::Dummy(ImVec2(0, 14));

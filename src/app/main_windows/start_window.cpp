@@ -9,7 +9,7 @@
 #include "app/desk_hooks/show_file_port.h"
 
 #include "app/ui/folder_pick.h"
-#include "app/main_windows/preflight_chip.h"
+#include "app/ui/preflight_chip.h"
 #include "app/ui/window_frame.h"
 #include "app/not_available.h"
 #include "app/desk_hooks/status_lights.h"

@@ -10,7 +10,8 @@
 //     onboarding.preflight_window();
 //     onboarding.tour_frame();                 // after the Preflight window
 #include "app/desk_hooks/onboarding_port.h"
-#include "app/ui/upload_test.h"
+#include "app/desk_hooks/preshow_checks_asked.h"
+#include "app/onboarding/upload_test.h"
 #include "app/onboarding/onboarding.h"
 #include "app/ui/tour_marks.h"
 #include "app/onboarding/tour_state.h"
@@ -228,6 +229,8 @@ public:
     // The open show's own checks: media, microphones, levels, routing, layers and guests; its
     // files looked for again at most once a second for them.
     std::vector<StatusCheck> preshow_checks() const;
+    // The Pre-show window's box of those checks, with the machine's issues while OBS is connected.
+    PreshowChecksAsked draw_preshow_checks(bool expanded);
     void look_for_show_files();
     // The open show's name, guest layout, rows and running outputs.
     ShowStructure loaded_show_structure() const;

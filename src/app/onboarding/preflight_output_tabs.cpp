@@ -12,7 +12,7 @@
 #include "app/desk_hooks/audio_port.h"
 
 #include "app/onboarding/stream_health_list.h"
-#include "app/ui/upload_test.h"
+#include "app/onboarding/upload_test.h"
 #include "app/desk_hooks/stream_health_state.h"
 #include "app/onboarding/onboarding.h"
 #include "app/onboarding/preflight_rules.h"

@@ -2,7 +2,7 @@
 // Preflight's "Stream Health" section: the upload test, the measured upload against what the
 // show's streams need, the two stream bitrates, and the table of the show's streams.
 #include "app/desk_hooks/stream_health_rows.h"
-#include "app/ui/upload_test.h"
+#include "app/onboarding/upload_test.h"
 #include "app/ui/tour_anchors.h"
 
 #include <cstdint>

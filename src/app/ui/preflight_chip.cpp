@@ -1,4 +1,4 @@
-#include "app/main_windows/preflight_chip.h"
+#include "app/ui/preflight_chip.h"
 
 #include "app/ui/widgets.h"
 #include "ui/colors.h"

@@ -2,7 +2,8 @@
 // The Pre-show window's part about the open show's own checks: the chip that sums them up and
 // opens or closes the box, the box with the rows (only the issues while it is closed), and the
 // levelling button while the sound isn't levelled.
-#include "app/main_windows/preflight_chip.h"
+#include "app/ui/preflight_chip.h"
+#include "app/desk_hooks/preshow_checks_asked.h"
 #include "app/desk_hooks/status_checks.h"
 
 #include <cstddef>
@@ -18,10 +19,6 @@ ChipFace preshow_verdict(const std::vector<StatusCheck>& show_rows, const std::v
 // The rows in warning or problem, in their order.
 std::vector<StatusCheck> issue_rows(const std::vector<StatusCheck>& rows);
 
-struct PreshowChecksAsked {
-    bool flip_expanded = false;
-    bool level_sound = false;
-};
 // `machine_issues`: the Quick Status rows in warning or problem while OBS is connected (the ones
 // the header light counts), listed under the show's own.
 PreshowChecksAsked preshow_checks_section(const std::vector<StatusCheck>& rows,

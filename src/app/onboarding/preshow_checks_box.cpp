@@ -1,4 +1,7 @@
-#include "app/main_windows/preshow_checks_box.h"
+#include "app/onboarding/preshow_checks_box.h"
+#include "app/onboarding/onboarding_desk.h"
+#include "app/controllers.h"
+#include "app/desk_context.h"
 #include "app/desk_hooks/status_lights.h"
 #include "app/desk_hooks/status_checks.h"
 #include "app/ui/framed_box.h"
@@ -102,6 +105,13 @@ PreshowChecksAsked preshow_checks_section(const std::vector<StatusCheck>& rows,
         std::any_of(issues.begin(), issues.end(), [](const StatusCheck& row) { return row.title == "Sound levels"; });
     if (unlevelled && ui::button("🎚 Level the show's sound…")) asked.level_sound = true;
     return asked;
+}
+
+PreshowChecksAsked OnboardingDesk::draw_preshow_checks(bool expanded) {
+    // The machine's issues as the header light counts them: only while OBS is connected.
+    const auto machine_issues =
+        context_.obs_control().is_connected() ? issue_rows(quick_status_checks()) : std::vector<StatusCheck>{};
+    return preshow_checks_section(preshow_checks(), machine_issues, expanded);
 }
 
 }  // namespace app

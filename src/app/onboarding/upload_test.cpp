@@ -1,4 +1,4 @@
-#include "app/ui/upload_test.h"
+#include "app/onboarding/upload_test.h"
 
 #include "app/ui/widgets.h"
 
