@@ -97,13 +97,14 @@ TEST(PreflightWindow, TheLocalNetworkIsCheckedWithoutAskingAndOpensNoWindow) {
         EXPECT_TRUE(p.ui.drawn.find(label, "selectable")) << label;
     EXPECT_TRUE(p.ui.drawn.find("Quick Status", "selectable")->selected);
     EXPECT_TRUE(p.ui.drawn.has("WHAT THIS COMPUTER LETS KORVANE USE"));
-    EXPECT_TRUE(p.ui.drawn.has("Carries the teleprompter and Preview's sound, as NDI."));
     EXPECT_FALSE(p.ui.drawn.find("Allow…", "button")) << "nothing to allow";
     EXPECT_FALSE(p.row("Local network").starts_with("⚠ Not allowed yet")) << p.row("Local network");
     // Without an NDI runtime here the check answers at once that the feed wasn't seen: the row
     // says there is no runtime, not that the network isn't working.
     for (int i = 0; i < 400 && !p.ui.drawn.has("Check again"); ++i) p.frame();
     EXPECT_TRUE(p.ui.drawn.find("Check again", "button"));
+    // The row's purpose stands beside its button, once the check has answered.
+    EXPECT_TRUE(p.ui.drawn.has("Carries the teleprompter and Preview's sound, as NDI."));
     EXPECT_NE(p.row("Local network").find("Not checked — this computer has no NDI runtime"), std::string::npos)
         << p.row("Local network");
     EXPECT_EQ(p.row("Local network").find("Not working"), std::string::npos) << p.row("Local network");
