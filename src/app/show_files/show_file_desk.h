@@ -2,7 +2,7 @@
 // The open show's file: saving it (the record and document built from the live show, the one
 // atomic writer, Save As, the show form's button), opening it (OBS's video switched to the
 // show's first, the live show emptied, the content applied and tidied), whether anything is
-// unsaved, the recovery snapshot of interrupted work and the travel pack's job and pickers.
+// unsaved, and the recovery snapshot of interrupted work.
 // The show's name, while a show is open, is the file's and lives here too. What only the rest
 // of the window knows (the destinations, OBS's facts, the main windows, the tour, the keyring,
 // the Library) it asks of ShowFileHooks.
