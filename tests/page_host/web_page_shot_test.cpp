@@ -122,16 +122,6 @@ std::vector<std::pair<pid_t, std::string>> naming_outside(const std::string& par
     }
     return found;
 }
-std::vector<std::string> processes_naming_outside(const std::string& part, const std::vector<pid_t>& groups) {
-    std::vector<std::string> lines;
-    for (auto& [pid, line] : naming_outside(part, groups)) lines.push_back(std::move(line));
-    return lines;
-}
-std::vector<pid_t> pids_naming_outside(const std::string& part, const std::vector<pid_t>& groups) {
-    std::vector<pid_t> pids;
-    for (const auto& [pid, line] : naming_outside(part, groups)) pids.push_back(pid);
-    return pids;
-}
 
 // This program's own child processes of that name (the pages' displays are Xvfb, as OBS's is).
 int own_children_named(const std::string& name) {
@@ -587,10 +577,13 @@ TEST(PageHostEnd, EndingTheHostEndsEveryBrowserItStarted) {
         EXPECT_GT(processes_naming("--user-data-dir=" + profiles.string()), 0);
         // Chromium's crash handler starts in a session of its own, out of its browser's group. Held
         // still, as a starved one on a busy machine is, it would not end by itself with its browser.
-        for (const pid_t pid : pids_naming_outside(profiles.string(), host.process_ids())) ::kill(pid, SIGSTOP);
+        for (const auto& [pid, line] : naming_outside(profiles.string(), host.process_ids())) ::kill(pid, SIGSTOP);
     }
-    const auto left = processes_naming_outside(profiles.string(), {});
-    for (const pid_t pid : pids_naming_outside(profiles.string(), {})) ::kill(pid, SIGKILL);
+    std::vector<std::string> left;
+    for (const auto& [pid, line] : naming_outside(profiles.string(), {})) {
+        ::kill(pid, SIGKILL);
+        left.push_back(line);
+    }
     EXPECT_EQ(left, std::vector<std::string>{}) << "nothing of a page's outlives the host";
     EXPECT_TRUE(eventually([&] { return processes_naming("--user-data-dir=" + profiles.string()) == 0; }, 10s));
     EXPECT_TRUE(std::filesystem::is_empty(profiles));
