@@ -153,6 +153,19 @@ protected:
         ShotsInObs::SetUpTestSuite();
     }
 
+    // A test stopped part way leaves its page in the host, where the next tests would find its
+    // browser and its sink: they start with none.
+    void TearDown() override {
+        auto& pages = *obs_handle->hosted_pages();
+        if (pages.host->has_pages()) {
+            pages.host->close_all();
+            std::lock_guard lock(pages.owners_lock);
+            pages.owners.clear();
+            pages.sound_inputs.clear();
+        }
+        ShotsInObs::TearDown();
+    }
+
     // The centre of the input's own picture as OBS renders it (none while it has none).
     static std::optional<std::array<int, 3>> centre_of(const std::string& input) {
         auto rgba = centre_rgba(input);
@@ -500,7 +513,11 @@ TEST_F(WebPagesInObs, AResyncMakesAgainThePagesSoundInputThatOBSLacks) {
     const auto browser = host.process_ids();
     inspect->call("RemoveSceneItem", {{"sceneName", "Korvane A"}, {"sceneItemId", *shot.second_item_a}});
     inspect->call("RemoveSceneItem", {{"sceneName", "Korvane B"}, {"sceneItemId", *shot.second_item_b}});
-    inspect->call("RemoveInput", {{"inputName", shot.second_input_name}});
+    // OBS drops an input with its last item once nothing else holds it (its mixer's hold goes with
+    // its UI thread's turn): the input may be gone already.
+    const auto removed = inspect->request("RemoveInput", {{"inputName", shot.second_input_name}});
+    const auto& status = removed["requestStatus"];
+    ASSERT_TRUE(status.value("result", false) || status.value("code", 0) == 600) << removed.dump();
     ASSERT_TRUE(eventually([&] { return !listed_now(shot.second_input_name); }, 10s));
 
     // The shot as a restarted Korvane has it: names, no items, no page of its own yet.
