@@ -19,9 +19,12 @@ using testing::HasSubstr;
 
 namespace {
 
-// The shell's report of itself, written to `out`.
+// The shell's report of itself, written to `out`. Its signal mask is read by the shell itself: the
+// shell blocks every signal while it forks, and a child reading the shell's status meanwhile sees that.
 const std::string report =
-    "echo pid $$; echo group $(ps -o pgid= -p $$); grep SigBlk /proc/$$/status; ls /proc/$$/fd | tr '\\n' ' '; "
+    "echo pid $$; echo group $(ps -o pgid= -p $$); "
+    "while read -r key value; do [ \"$key\" = SigBlk: ] && printf 'SigBlk:\\t%s\\n' \"$value\"; done < /proc/$$/status; "
+    "ls /proc/$$/fd | tr '\\n' ' '; "
     "echo; pwd; read line; echo read \"$line\"; echo problem >&2";
 
 }  // namespace
